@@ -1,0 +1,33 @@
+// The watch-list file gzlist.txt beside the program: one fund code per line,
+// each line ending in CR LF, in GBK. Import adds every listed fund through
+// add_fund_row; save writes the codes of all rows, replacing the file
+// atomically. Files go through platform::file_system(). User-interface
+// thread only.
+#pragma once
+
+#include "app/event_table.h"
+#include "text/text.h"
+
+// The program's directory + "/gzlist.txt".
+Text watch_list_path();
+
+// Removes one CR LF from the start of `text`, if there, then one from its end.
+void trim_outer_crlf(Text& text);
+
+// 0 for an empty text; else the number of LF bytes, plus one when the text
+// does not end in LF.
+int count_lines(const Text& text);
+
+// The n-th line (1-based) of `text`, CR LF delimited, with its CR LF when it
+// has one; the last line without CR LF is the rest of the text. Empty when
+// n < 1 or there are fewer lines; a text ending in CR LF has no empty line
+// after it.
+Text text_line(const Text& text, int n);
+
+// text_line of the whole file at `path`, read as text (up to its first zero
+// byte); a missing file reads as empty.
+Text read_file_line(const Text& path, int n);
+
+// Handlers.
+void import_watch_list(const EventContext& context);  // 按钮1
+void save_watch_list(const EventContext& context);    // 按钮3
