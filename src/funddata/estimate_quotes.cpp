@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <set>
 
-#include "http/bytes.h"
-#include "http/web_request.h"
+#include "funddata/json_fetch.h"
 #include "platform/json_reply.h"
 
 using platform::JsonValue;
@@ -28,11 +26,6 @@ std::optional<double> number_of(const JsonValue* value) {
 long long seconds_now() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-bool is_2xx(const Text& status) {
-  return status.size() >= 3 && status[0] == '2' && status[1] >= '0' && status[1] <= '9' &&
-         status[2] >= '0' && status[2] <= '9';
 }
 
 }  // namespace
@@ -74,21 +67,11 @@ std::optional<QuoteTable> read_estimate_quotes(const Text& utf8_body, long long 
 }
 
 QuoteTable fetch_estimate_quotes(const Endpoints& endpoints, const std::vector<Text>& secids) {
-  std::vector<Text> distinct;
-  std::set<Text> seen;
-  for (const Text& secid : secids) {
-    if (!secid.empty() && seen.insert(secid).second) distinct.push_back(secid);
-  }
   QuoteTable quotes;
-  for (std::size_t first = 0; first < distinct.size(); first += kSecidsPerQuoteRequest) {
-    std::size_t last = std::min(distinct.size(), first + kSecidsPerQuoteRequest);
-    std::vector<Text> chunk(distinct.begin() + first, distinct.begin() + last);
-    Text status;
-    Bytes body;
-    web_request(estimate_quotes_url(endpoints, chunk),
-                {.status_text = &status, .reply_bytes = &body});
-    if (!is_2xx(status)) continue;
-    std::optional<QuoteTable> read = read_estimate_quotes(body, seconds_now());
+  for (const std::vector<Text>& chunk : distinct_chunks(secids, kSecidsPerQuoteRequest)) {
+    std::optional<Text> body = fetch_json_body(estimate_quotes_url(endpoints, chunk));
+    if (!body) continue;
+    std::optional<QuoteTable> read = read_estimate_quotes(*body, seconds_now());
     if (!read) continue;
     // Only the stocks asked for.
     for (const Text& secid : chunk) {

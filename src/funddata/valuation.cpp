@@ -1,38 +1,14 @@
 #include "funddata/valuation.h"
 
 #include <charconv>
-#include <set>
 
-#include "funddata/web_text.h"
-#include "http/web_request.h"
+#include "funddata/json_fetch.h"
 #include "platform/json_reply.h"
 #include "text/number.h"
 
 namespace {
 
 using platform::JsonValue;
-
-bool is_unreserved(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
-// A code as it goes into the FCODES list: a comma, "&" or blank inside it
-// would otherwise split the list or the query.
-Text escaped(const Text& code) {
-  static const char kHex[] = "0123456789ABCDEF";
-  Text result;
-  for (unsigned char c : code) {
-    if (is_unreserved(c)) {
-      result += static_cast<char>(c);
-    } else {
-      result += '%';
-      result += kHex[c >> 4];
-      result += kHex[c & 0xF];
-    }
-  }
-  return result;
-}
 
 // The text of a field: strings as they are, except "--"; numbers with
 // `decimals` places, or in their shortest exact form when `decimals` is
@@ -57,11 +33,9 @@ Text field_text(const JsonValue& fund, const char* key, int decimals = -1) {
 // One request for `codes`; nothing when it failed.
 std::optional<std::map<Text, FundValuation>> request(const Text& base,
                                                      const std::vector<Text>& codes) {
-  Text status;
-  Bytes body;
-  web_request(valuation_url(base, codes), {.status_text = &status, .reply_bytes = &body});
-  if (!is_success_status(status)) return std::nullopt;
-  return read_valuation_reply(body);
+  std::optional<Text> body = fetch_json_body(valuation_url(base, codes));
+  if (!body) return std::nullopt;
+  return read_valuation_reply(*body);
 }
 
 }  // namespace
@@ -70,7 +44,7 @@ Text valuation_url(const Text& base, const std::vector<Text>& codes) {
   Text list;
   for (const Text& code : codes) {
     if (!list.empty()) list += ',';
-    list += escaped(code);
+    list += query_escaped(code);
   }
   return base + "/mm/newCore/FundValuationLast?FCODES=" + list +
          "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE";
@@ -100,15 +74,8 @@ std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Text& ut
 
 std::map<Text, FundValuation> fetch_valuations(const std::vector<Text>& codes,
                                                const Endpoints& endpoints) {
-  std::vector<Text> distinct;
-  std::set<Text> seen;
-  for (const Text& code : codes) {
-    if (!code.empty() && seen.insert(code).second) distinct.push_back(code);
-  }
   std::map<Text, FundValuation> result;
-  for (std::size_t first = 0; first < distinct.size(); first += kValuationCodesPerRequest) {
-    std::size_t last = std::min(distinct.size(), first + kValuationCodesPerRequest);
-    std::vector<Text> chunk(distinct.begin() + first, distinct.begin() + last);
+  for (const std::vector<Text>& chunk : distinct_chunks(codes, kValuationCodesPerRequest)) {
     auto funds = request(endpoints.valuation, chunk);
     if (!funds && !endpoints.valuation_backup.empty()) {
       funds = request(endpoints.valuation_backup, chunk);
