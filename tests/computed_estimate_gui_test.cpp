@@ -19,6 +19,7 @@ const std::string kQuotePrefix =
     "/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f3,f12,f13,f14,f124"
     "&ut=c41e08d3b7fa59e2d06c8b1743ea9f5d&secids=";
 const Text kComputedTime = "2026-12-11 14:30" + gbk(" 算");
+const Text kPublishedDay = "2026-12-10" + gbk(" 净");
 
 class ComputedEstimateTest : public FundWindowTest {
  protected:
@@ -61,21 +62,21 @@ class ComputedEstimateTest : public FundWindowTest {
 // 990021: 9.50 % at +2.31, 8.20 % at +1.02, 7.10 % (Hong Kong) at +1.50 and
 // 6.40 % suspended: g = 40.959 / 24.8 = 1.6516. 990022: 9.50 % at -1.20,
 // 8.20 % at -0.35, 7.10 % at 0.00: g = -14.27 / 24.8 = -0.5754. 990006: its
-// quoted stocks make up 17.70 %. 990023: NAV for 2026-12-11 is out. 990024:
-// its page has no stock table.
+// quoted stocks make up 17.70 % and it is no feeder: its published value.
+// 990023: NAV for 2026-12-11 is out: that value and its change. 990024: its
+// page has no stock table and it is no feeder.
 TEST_F(ComputedEstimateTest, FundsWithoutAServiceEstimateGetOneFromTheirHoldings) {
   for (const char* code : {"990001", "990006", "990021", "990022", "990023", "990024"}) add(code);
   const std::vector<std::vector<Text>> expected = {
-      {"990024", name_of("990024"), "", "%", "1.3000", ""},
-      {"990023", name_of("990023"), "", "%", "1.6000", ""},
+      {"990024", name_of("990024"), "1.3000", "0.02%", "1.3000", kPublishedDay},
+      {"990023", name_of("990023"), "1.6000", "0.30%", "1.6000", "2026-12-11" + gbk(" 净")},
       {"990022", name_of("990022"), "1.9885", "-0.58%", "2.0000", kComputedTime},
       {"990021", name_of("990021"), "1.5248", "1.65%", "1.5000", kComputedTime},
-      {"990006", name_of("990006"), "", "%", "1.4450", ""},
+      {"990006", name_of("990006"), "1.4450", "0.30%", "1.4450", kPublishedDay},
       sample_row("990001"),
   };
   EXPECT_EQ(rows(), expected);
-  EXPECT_EQ(row_colours(),
-            (std::vector<platform::Colour>{kGreen, kGreen, kGreen, kRed, kGreen, kRed}));
+  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kRed, kGreen, kRed, kRed, kRed}));
   // The marker fits the 150 pixels of column 5.
   EXPECT_TRUE(platform::probe::cell_text_fits(w.超级列表框1, 2, 5));
   EXPECT_TRUE(platform::probe::cell_text_fits(w.超级列表框1, 3, 5));
@@ -83,8 +84,7 @@ TEST_F(ComputedEstimateTest, FundsWithoutAServiceEstimateGetOneFromTheirHoldings
   stale_all();
   w.按钮4.click();
   EXPECT_EQ(rows(), expected);
-  EXPECT_EQ(row_colours(),
-            (std::vector<platform::Colour>{kGreen, kGreen, kGreen, kRed, kGreen, kRed}));
+  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kRed, kGreen, kRed, kRed, kRed}));
   EXPECT_TRUE(notices().empty());
 }
 
@@ -108,17 +108,19 @@ TEST_F(ComputedEstimateTest, RefreshesAskOneQuoteRequestAndHoldingsOncePerRun) {
   EXPECT_EQ(quote_requests().size(), 2u);
 }
 
-TEST_F(ComputedEstimateTest, AFailedHoldingsPageLeavesOnlyThatRowEmptyUntilItAnswers) {
+// A failed page: an add shows the published value, a refresh keeps what the
+// row shows, and the page is asked again until it answers.
+TEST_F(ComputedEstimateTest, AFailedHoldingsPageKeepsTheRowUntilItAnswers) {
   add("990021");
   server.set_failure({.mode = FailureMode::kStatus500, .target_prefix = kHoldingsPath + "990022"});
   add("990022");
-  EXPECT_EQ(row_of("990022"),
-            (std::vector<Text>{"990022", name_of("990022"), "", "%", "2.0000", ""}));
+  EXPECT_EQ(row_of("990022"), (std::vector<Text>{"990022", name_of("990022"), "2.0000", "0.30%",
+                                                 "2.0000", kPublishedDay}));
   EXPECT_EQ(row_of("990021")[5], kComputedTime);
 
   stale_all();
   w.按钮4.click();
-  EXPECT_EQ(row_of("990022")[2], "");
+  EXPECT_EQ(row_of("990022")[2], "stale");
   EXPECT_EQ(row_of("990021")[2], "1.5248");
 
   server.set_failure({});
@@ -128,12 +130,63 @@ TEST_F(ComputedEstimateTest, AFailedHoldingsPageLeavesOnlyThatRowEmptyUntilItAns
             (std::vector<std::string>{"990021", "990022", "990022", "990022"}));
 }
 
-TEST_F(ComputedEstimateTest, AFailedQuoteRequestGivesEmptyComputedCells) {
+// A page cut short, by its length or inside its table, is no holdings: the
+// first stocks are never taken for all of them, and nothing is kept.
+TEST_F(ComputedEstimateTest, APageCutShortIsNeverUsedNorKept) {
+  struct Case {
+    FailureMode mode;
+    std::string code;
+    Text computed_gsz;
+  } cases[] = {{FailureMode::kCutShort, "990022", "1.9885"},
+               {FailureMode::kCutInContent, "990021", "1.5248"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    server.clear_requests();
+    server.set_failure({.mode = c.mode, .target_prefix = kHoldingsPath + c.code});
+    add(c.code);
+    EXPECT_EQ(row_of(c.code)[5], kPublishedDay);
+    stale_all();
+    w.按钮4.click();
+    EXPECT_EQ(row_of(c.code)[2], "stale");
+    server.set_failure({});
+    w.按钮4.click();
+    EXPECT_EQ(row_of(c.code)[2], c.computed_gsz);
+    EXPECT_EQ(holdings_requests(), (std::vector<std::string>{c.code, c.code, c.code}));
+  }
+}
+
+// The quote host refuses: the backup host answers the same request; with
+// both refusing, an add shows the published value and a refresh keeps the
+// row.
+TEST_F(ComputedEstimateTest, AFailedQuoteRequestIsTriedOnceOnTheBackupHost) {
   server.set_failure({.mode = FailureMode::kStatus500, .target_prefix = "/api/"});
   add("990021");
+  EXPECT_EQ(row_of("990021")[2], "1.5248");
+  std::vector<std::string> on_backup;
+  for (const sample::RequestRecord& r : backup.requests()) {
+    if (r.target.starts_with(kQuotePrefix))
+      on_backup.push_back(r.target.substr(kQuotePrefix.size()));
+  }
+  EXPECT_EQ(quote_requests(), on_backup);
+  ASSERT_EQ(on_backup.size(), 1u);
+
+  // The first host answers: the backup is not asked.
+  server.set_failure({});
+  backup.clear_requests();
+  w.按钮4.click();
+  EXPECT_TRUE(backup.requests().empty() ||
+              !backup.requests().back().target.starts_with(kQuotePrefix));
+
+  server.set_failure({.mode = FailureMode::kStatus500, .target_prefix = "/api/"});
+  backup.set_failure({.mode = FailureMode::kNotJson, .target_prefix = "/api/"});
+  add("990022");
+  EXPECT_EQ(row_of("990022"), (std::vector<Text>{"990022", name_of("990022"), "2.0000", "0.30%",
+                                                 "2.0000", kPublishedDay}));
+  stale_all();
+  w.按钮4.click();
+  EXPECT_EQ(row_of("990021")[2], "stale");
+  EXPECT_EQ(row_of("990022")[2], "stale");
   add("990001");
-  EXPECT_EQ(row_of("990021"),
-            (std::vector<Text>{"990021", name_of("990021"), "", "%", "1.5000", ""}));
   EXPECT_EQ(row_of("990001"), sample_row("990001"));
 }
 

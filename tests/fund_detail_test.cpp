@@ -204,13 +204,17 @@ TEST_F(FundDetailTest, AFailedChartLeavesNoPictureNotTheOldOne) {
   }
 }
 
-TEST_F(FundDetailTest, EveryClickRepeatsTheRequestsAndRebuildsTheHoldings) {
+// The holdings page is kept for the run once it answered whole; the rest is
+// asked again.
+TEST_F(FundDetailTest, EveryClickRepeatsTheQuotesAndRebuildsTheHoldings) {
   list_funds({"990001", "990004"});
   click_fund(0);
   click_fund(0);
   std::vector<std::string> once = expected_targets("990001", "0.000011,0.300012,1.600013,");
   std::vector<std::string> twice = once;
-  twice.insert(twice.end(), once.begin(), once.end());
+  for (const std::string& target : once) {
+    if (target.find("FundArchivesDatas") == std::string::npos) twice.push_back(target);
+  }
   EXPECT_EQ(targets(), twice);
   EXPECT_EQ(holding_codes(), (std::vector<Text>{"600013", "300012", "000011"}));
 

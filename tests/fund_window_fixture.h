@@ -62,11 +62,13 @@ class FundWindowTest : public testing::Test {
                           .trend_chart = server.http_base(),
                           .holdings = server.http_base(),
                           .stock_quote = server.https_base(),
+                          .fund_app = server.http_base(),
                           .overview = server.http_base()};
     if (valuation_build) {
       ASSERT_TRUE(backup.start());
       endpoints.fund_estimate.clear();
       endpoints.valuation_backup = backup.http_base();
+      endpoints.stock_quote_backup = backup.https_base();
     }
     wire_events(w, endpoints);
     w.window.show();
@@ -121,7 +123,7 @@ class FundWindowTest : public testing::Test {
   static std::vector<std::string> valuation_requests(const sample::SampleServer& s) {
     std::vector<std::string> result;
     const std::string prefix = "/mm/newCore/FundValuationLast?FCODES=";
-    const std::string fields = "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE";
+    const std::string fields = "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE,NAVCHGRT";
     for (const sample::RequestRecord& request : s.requests()) {
       if (!request.target.starts_with("/mm/")) continue;
       EXPECT_TRUE(request.target.starts_with(prefix) && request.target.ends_with(fields))

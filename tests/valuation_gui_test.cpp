@@ -55,12 +55,14 @@ TEST_F(ValuationRowsTest, AddShowsTheFieldsAsThePerFundServiceWroteThem) {
   EXPECT_TRUE(notices().empty());
 }
 
-TEST_F(ValuationRowsTest, FundWithoutAnEstimateIsAddedWithEmptyValueCells) {
+// 990006 has no service estimate, too few quoted stocks and no target fund:
+// its last published value and change, with their date.
+TEST_F(ValuationRowsTest, FundWithoutAnyEstimateShowsItsPublishedValue) {
   add("990006");
-  EXPECT_EQ(
-      rows(),
-      (std::vector<std::vector<Text>>{{"990006", gbk("示例主动精选"), "", "%", "1.4450", ""}}));
-  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen}));
+  EXPECT_EQ(rows(),
+            (std::vector<std::vector<Text>>{{"990006", gbk("示例主动精选"), "1.4450", "0.30%",
+                                             "1.4450", "2026-12-10" + gbk(" 净")}}));
+  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed}));
   EXPECT_TRUE(notices().empty());
 }
 
@@ -97,15 +99,15 @@ TEST_F(ValuationRowsTest, RefreshAsksOnceForAllRowsInRowOrder) {
   w.按钮4.click();
   EXPECT_EQ(valuation_requests(),
             std::vector<std::string>{"990006,990005,990004,990003,990002,990001"});
-  EXPECT_EQ(rows(),
-            (std::vector<std::vector<Text>>{{"990006", gbk("示例主动精选"), "", "%", "1.4450", ""},
-                                            sample_row("990005"),
-                                            sample_row("990004"),
-                                            sample_row("990003"),
-                                            sample_row("990002"),
-                                            sample_row("990001")}));
+  EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{{"990006", gbk("示例主动精选"), "1.4450",
+                                                     "0.30%", "1.4450", "2026-12-10" + gbk(" 净")},
+                                                    sample_row("990005"),
+                                                    sample_row("990004"),
+                                                    sample_row("990003"),
+                                                    sample_row("990002"),
+                                                    sample_row("990001")}));
   EXPECT_EQ(row_colours(),
-            (std::vector<platform::Colour>{kGreen, kGreen, kRed, kGreen, kGreen, kRed}));
+            (std::vector<platform::Colour>{kRed, kGreen, kRed, kGreen, kGreen, kRed}));
   EXPECT_TRUE(backup.requests().empty());
 }
 
@@ -153,7 +155,7 @@ TEST_F(ValuationRowsTest, ImportKeepsTheMessagesAndRowsOfTheFile) {
   EXPECT_EQ(notices(), (std::vector<Text>{kBadCode, kBadCode, kAlreadyAdded}));
   EXPECT_EQ(codes(), (std::vector<Text>{"990003", "990006", "990001"}));
   EXPECT_FALSE(w.按钮1.visible());
-  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen, kGreen, kRed}));
+  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen, kRed, kRed}));
 }
 
 TEST_F(ValuationRowsTest, FailedRequestIsTriedOnceOnTheBackup) {
@@ -173,9 +175,12 @@ TEST_F(ValuationRowsTest, FailedRequestIsTriedOnceOnTheBackup) {
   EXPECT_TRUE(notices().empty());
 }
 
-TEST_F(ValuationRowsTest, EveryKindOfFailureOnBothHostsGivesEmptyValues) {
+// A refresh whose batch failed on both hosts leaves every row as it was; an
+// add whose batch failed refuses the code.
+TEST_F(ValuationRowsTest, EveryKindOfFailureOnBothHostsKeepsTheRows) {
   add("990001");
   add("990004");
+  const std::vector<std::vector<Text>> shown = {sample_row("990004"), sample_row("990001")};
   const sample::FailureMode modes[] = {
       sample::FailureMode::kStatus500, sample::FailureMode::kCutShort,
       sample::FailureMode::kNotJson,   sample::FailureMode::kUnsuccessful,
@@ -183,7 +188,6 @@ TEST_F(ValuationRowsTest, EveryKindOfFailureOnBothHostsGivesEmptyValues) {
   };
   for (sample::FailureMode mode : modes) {
     SCOPED_TRACE(static_cast<int>(mode));
-    stale_values();
     server.clear_requests();
     backup.clear_requests();
     server.set_failure({.mode = mode, .target_prefix = kValuationPath});
@@ -191,21 +195,33 @@ TEST_F(ValuationRowsTest, EveryKindOfFailureOnBothHostsGivesEmptyValues) {
     w.按钮4.click();
     EXPECT_EQ(valuation_requests().size(), 1u);
     EXPECT_EQ(valuation_requests(backup).size(), 1u);
-    EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{empty_row("990004"), empty_row("990001")}));
-    EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen, kGreen}));
+    EXPECT_EQ(rows(), shown);
+    EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kRed}));
 
-    std::size_t shown = boxes.shown().size();
+    std::size_t boxes_before = boxes.shown().size();
     add("990002");
-    ASSERT_EQ(boxes.shown().size(), shown + 1);
+    ASSERT_EQ(boxes.shown().size(), boxes_before + 1);
     EXPECT_EQ(notices().back(), kBadCode);
     EXPECT_EQ(list_row_count(w.超级列表框1), 2);
   }
   // Both down: the same.
   server.stop();
   backup.stop();
-  stale_values();
   w.按钮4.click();
-  EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{empty_row("990004"), empty_row("990001")}));
+  EXPECT_EQ(rows(), shown);
+}
+
+// After the day's net value is out the service still gives its intraday
+// estimate; the row shows the published value and its change instead.
+TEST_F(ValuationRowsTest, ASettledFundShowsItsPublishedValue) {
+  add("990007");
+  add("990024");
+  EXPECT_EQ(rows(),
+            (std::vector<std::vector<Text>>{{"990024", sample_row("990024")[1], "1.3000", "0.02%",
+                                             "1.3000", "2026-12-10" + gbk(" 净")},
+                                            {"990007", sample_row("990007")[1], "1.1050", "0.45%",
+                                             "1.1050", "2026-12-11" + gbk(" 净")}}));
+  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kRed}));
 }
 
 TEST_F(ValuationRowsTest, RowsRemovedOrAddedDuringTheRequestKeepTheirOwnValues) {

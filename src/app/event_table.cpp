@@ -27,16 +27,14 @@ const std::vector<EventBinding> kEventTable = {
 
 struct Router {
   MainWindow& window;
-  Endpoints endpoints;
   std::span<const EventBinding> table;
-  std::shared_ptr<HoldingsCache> holdings = std::make_shared<HoldingsCache>();
+  std::shared_ptr<FundData> data;
 
   void dispatch(WindowEvent event, int column = -1) const {
     for (const EventBinding& binding : table) {
       if (binding.event != event) continue;
       if (binding.handler != nullptr) {
-        binding.handler(EventContext{
-            .window = window, .endpoints = endpoints, .holdings = *holdings, .column = column});
+        binding.handler(EventContext{.window = window, .data = *data, .column = column});
       }
       return;
     }
@@ -49,7 +47,8 @@ std::span<const EventBinding> event_table() { return kEventTable; }
 
 void wire_events(MainWindow& window, const Endpoints& endpoints,
                  std::span<const EventBinding> table) {
-  auto router = std::make_shared<const Router>(Router{window, endpoints, table});
+  auto router = std::make_shared<const Router>(
+      Router{window, table, std::make_shared<FundData>(FundData{.endpoints = endpoints})});
   auto on = [router](WindowEvent event) { return [router, event] { router->dispatch(event); }; };
   window.window.on_created(on(WindowEvent::kCreated));
   window.按钮1.on_clicked(on(WindowEvent::kImportClicked));

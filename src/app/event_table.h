@@ -7,8 +7,7 @@
 #include <span>
 
 #include "app/main_window.h"
-#include "funddata/endpoints.h"
-#include "funddata/holdings_cache.h"
+#include "funddata/fund_data.h"
 
 enum class WindowEvent {
   kCreated,                // MainWindow created with all controls
@@ -25,9 +24,8 @@ enum class WindowEvent {
 
 struct EventContext {
   MainWindow& window;
-  const Endpoints& endpoints;
-  HoldingsCache& holdings;  // the funds' holdings fetched so far this run
-  int column = -1;          // kFundListHeaderClicked: the clicked column, 0-based; else -1
+  FundData& data;   // the endpoints and what the services answered this run
+  int column = -1;  // kFundListHeaderClicked: the clicked column, 0-based; else -1
 };
 
 using EventHandler = void (*)(const EventContext& context);
@@ -41,7 +39,7 @@ struct EventBinding {
 std::span<const EventBinding> event_table();
 
 // Connects every control event of `window` to the first handler `table`
-// names for it. Keeps a copy of `endpoints` and one holdings cache for the
+// names for it. Keeps one FundData with a copy of `endpoints` for the
 // window's life; `table` must outlive `window`.
 void wire_events(MainWindow& window, const Endpoints& endpoints,
                  std::span<const EventBinding> table = event_table());

@@ -48,14 +48,24 @@ void write_values(ReportList& list, const Text& code, const FundEstimate& estima
 
 Text time_cell(const FundEstimate& estimate) {
   static const Text kComputed = gbk(" 算");
-  return estimate.computed ? estimate.gztime + kComputed : estimate.gztime;
+  static const Text kPublished = gbk(" 净");
+  switch (estimate.source) {
+    case EstimateSource::kComputed:
+      return estimate.gztime + kComputed;
+    case EstimateSource::kPublished:
+      return estimate.gztime.empty() ? Text() : estimate.gztime + kPublished;
+    case EstimateSource::kService:
+      break;
+  }
+  return estimate.gztime;
 }
 
-AddResult add_fund_row(MainWindow& window, const Endpoints& endpoints, HoldingsCache& holdings,
-                       const Text& code, const AddOptions& options) {
-  FundEstimate estimate = uses_per_fund_estimates(endpoints)
-                              ? fetch_estimate(code, endpoints)
-                              : fetch_estimates({code}, endpoints, holdings).front();
+AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
+                       const AddOptions& options) {
+  FundEstimate estimate;
+  fetch_estimates_in_turn(
+      data, 1, [&](int) { return std::optional<Text>(code); },
+      [&](const Text&, const FundEstimate& fetched) { estimate = fetched; });
   return add_fetched_fund_row(window, code, estimate, options);
 }
 
@@ -110,34 +120,27 @@ void add_watched_fund(const EventContext& context) {
     notice("基金代码有误！");
     return;
   }
-  if (add_fund_row(context.window, context.endpoints, context.holdings, code) !=
-      AddResult::kBadCode) {
+  if (add_fund_row(context.window, context.data, code) != AddResult::kBadCode) {
     recolour_fund_list(context.window);
   }
 }
 
 void refresh_all_funds(const EventContext& context) {
   ReportList& list = context.window.超级列表框1;
-  int rows = list_row_count(list);
-  if (uses_per_fund_estimates(context.endpoints)) {
-    for (int position = 0; position < rows; ++position) {
-      // Rows removed by a handler that ran during an earlier request leave
-      // positions past the end: there is no code there to refresh.
-      if (position >= list_row_count(list)) continue;
-      Text code = list_get_cell(list, position, 0);
-      write_values(list, code, fetch_estimate(code, context.endpoints));
-    }
-  } else {
-    // All codes in one go; rows removed during the requests find no row
-    // to write, rows added meanwhile wait for the next refresh.
-    std::vector<Text> codes;
-    for (int position = 0; position < rows; ++position) {
-      codes.push_back(list_get_cell(list, position, 0));
-    }
-    std::vector<FundEstimate> estimates =
-        fetch_estimates(codes, context.endpoints, context.holdings);
-    for (std::size_t i = 0; i < codes.size(); ++i) write_values(list, codes[i], estimates[i]);
-  }
+  // With the per-fund service each code is read just before its request:
+  // rows removed by a handler that ran during an earlier request leave
+  // positions past the end, with no code there to refresh. With batches all
+  // codes are read at once; rows removed during the requests find no row to
+  // write, rows added meanwhile wait for the next refresh.
+  auto code_at = [&](int position) -> std::optional<Text> {
+    if (position >= list_row_count(list)) return std::nullopt;
+    return list_get_cell(list, position, 0);
+  };
+  fetch_estimates_in_turn(context.data, list_row_count(list), code_at,
+                          [&](const Text& code, const FundEstimate& estimate) {
+                            // A failed request leaves the row as it was.
+                            if (!estimate.failed) write_values(list, code, estimate);
+                          });
   recolour_fund_list(context.window);
 }
 

@@ -115,18 +115,14 @@ bool drops_listed_codes(const Text& old_content, const std::vector<Text>& codes)
 void import_watch_list(const EventContext& context) {
   NoticeCap boxes(kImportBoxes);
   std::vector<Text> codes = watch_list_codes(read_text(watch_list_path()));
-  if (uses_per_fund_estimates(context.endpoints)) {
-    for (const Text& code : codes) {
-      add_fund_row(context.window, context.endpoints, context.holdings, code, {.notices = &boxes});
-    }
-  } else {
-    // Every code in one go, then the same adds line by line.
-    std::vector<FundEstimate> estimates =
-        fetch_estimates(codes, context.endpoints, context.holdings);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      add_fetched_fund_row(context.window, codes[i], estimates[i], {.notices = &boxes});
-    }
-  }
+  // Line by line with the per-fund service; with today's services every
+  // code in one go, then the same adds line by line.
+  fetch_estimates_in_turn(
+      context.data, static_cast<int>(codes.size()),
+      [&](int line) { return std::optional<Text>(codes[line]); },
+      [&](const Text& code, const FundEstimate& estimate) {
+        add_fetched_fund_row(context.window, code, estimate, {.notices = &boxes});
+      });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);
   if (boxes.held_back() > 0) {

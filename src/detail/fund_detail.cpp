@@ -55,7 +55,8 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
 
 }  // namespace
 
-void show_fund_detail(const DetailPanel& panel, const Endpoints& endpoints) {
+void show_fund_detail(const DetailPanel& panel, FundData& data) {
+  const Endpoints& endpoints = data.endpoints;
   std::vector<int> selected = list_selected_rows(panel.fund_list);
   if (selected.empty()) {
     platform::message_box(gbk("先多添加些关注呗！"), gbk("友情提示"));
@@ -67,7 +68,10 @@ void show_fund_detail(const DetailPanel& panel, const Endpoints& endpoints) {
 
   show_chart(panel.chart, trend_chart_url(endpoints, code));
 
-  Text secids = fetch_security_list(endpoints, code);
+  // The holdings page's security list, from the page this run already has
+  // when the rows fetched it; empty when the page fails.
+  const FundHoldings* page = holdings_of(data, code);
+  Text secids = page == nullptr ? Text() : page->security_list;
   Text quotes = fetch_detail_quotes(endpoints, secids);
   QuoteLists lists = cut_quote_lists(quotes, platform::process_pending_events);
   fill_holdings(panel.holdings, lists);

@@ -1,10 +1,11 @@
 // The fund detail panel: what a left click on a fund row loads into the
 // chart, the holdings list and the overview label, in one synchronous pass
-// of four requests. Keeps nothing between clicks; user-interface thread
+// of up to four requests (the holdings page comes from the run's cache once
+// fetched). Keeps nothing between clicks; user-interface thread
 // only, and other handlers may run inside it while its requests finish.
 #pragma once
 
-#include "funddata/endpoints.h"
+#include "funddata/fund_data.h"
 #include "listview/report_list.h"
 #include "platform/label.h"
 #include "platform/picture_box.h"
@@ -23,4 +24,4 @@ struct DetailPanel {
 // the reminder box and changes nothing. The fund's code and name are read
 // once, at the start, so rows added or removed during the load cannot
 // mix another fund's overview into the panel.
-void show_fund_detail(const DetailPanel& panel, const Endpoints& endpoints);
+void show_fund_detail(const DetailPanel& panel, FundData& data);

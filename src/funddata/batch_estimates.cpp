@@ -4,46 +4,102 @@
 
 #include "funddata/computed_estimates.h"
 #include "funddata/valuation.h"
+#include "text/number.h"
+
+namespace {
+
+std::optional<double> number_shown(const Text& text) {
+  if (text.empty()) return std::nullopt;
+  return text_to_number(text);
+}
+
+FundEstimate service_estimate(const FundValuation& v) {
+  return {.name = v.name,
+          .gsz = v.gsz,
+          .gszzl = v.gszzl,
+          .dwjz = v.nav,
+          .gztime = v.gztime,
+          .source = EstimateSource::kService,
+          .growth = number_shown(v.gszzl),
+          .pdate = v.pdate};
+}
+
+FundEstimate published_values(const FundValuation& v, bool failed) {
+  return {.name = v.name,
+          .gsz = v.nav,
+          .gszzl = v.nav_change,
+          .dwjz = v.nav,
+          .gztime = v.pdate,
+          .source = EstimateSource::kPublished,
+          .growth = number_shown(v.nav_change),
+          .pdate = v.pdate,
+          .failed = failed};
+}
+
+}  // namespace
 
 bool uses_per_fund_estimates(const Endpoints& endpoints) {
   return !endpoints.fund_estimate.empty();
 }
 
-std::vector<FundEstimate> fetch_estimates(const std::vector<Text>& codes,
-                                          const Endpoints& endpoints, HoldingsCache& holdings) {
-  std::map<Text, FundValuation> valuations = fetch_valuations(codes, endpoints);
-  // The funds the service names without an estimate, in the order of the
-  // codes, so the requests follow the list.
-  std::vector<FundToEstimate> without_estimate;
+std::vector<FundEstimate> fetch_estimates(const std::vector<Text>& codes, FundData& data) {
+  std::set<Text> failed;
+  std::map<Text, FundValuation> valuations = fetch_valuations(codes, data.endpoints, &failed);
+  // The funds the service names without a current estimate, in the order of
+  // the codes, so the requests follow the list.
+  std::vector<FundToEstimate> to_compute;
   std::set<Text> seen;
   for (const Text& code : codes) {
     auto found = valuations.find(code);
     if (found == valuations.end() || !seen.insert(code).second) continue;
     const FundValuation& v = found->second;
-    if (!v.name.empty() && v.gsz.empty() && v.gszzl.empty()) {
-      without_estimate.push_back({.code = code, .nav = v.nav, .nav_date = v.pdate});
+    if (!v.name.empty() && !has_current_estimate(v)) {
+      to_compute.push_back({.code = code, .nav = v.nav, .nav_date = v.pdate});
     }
   }
-  std::map<Text, ComputedEstimate> computed =
-      compute_estimates(without_estimate, endpoints, holdings);
+  std::map<Text, ComputedOutcome> computed = compute_estimates(to_compute, data);
+
   std::vector<FundEstimate> estimates;
   estimates.reserve(codes.size());
   for (const Text& code : codes) {
     auto found = valuations.find(code);
     if (found == valuations.end()) {
-      estimates.emplace_back();
+      estimates.push_back({.failed = failed.count(code) != 0});
       continue;
     }
     const FundValuation& v = found->second;
-    estimates.push_back(
-        {.name = v.name, .gsz = v.gsz, .gszzl = v.gszzl, .dwjz = v.nav, .gztime = v.gztime});
     auto own = computed.find(code);
-    if (own != computed.end()) {
-      estimates.back().gsz = own->second.gsz;
-      estimates.back().gszzl = own->second.gszzl;
-      estimates.back().gztime = own->second.gztime;
-      estimates.back().computed = true;
+    if (own == computed.end()) {
+      estimates.push_back(service_estimate(v));
+    } else if (const std::optional<ComputedEstimate>& c = own->second.estimate) {
+      estimates.push_back({.name = v.name,
+                           .gsz = c->gsz,
+                           .gszzl = c->gszzl,
+                           .dwjz = v.nav,
+                           .gztime = c->gztime,
+                           .source = EstimateSource::kComputed,
+                           .growth = c->growth,
+                           .pdate = v.pdate});
+    } else {
+      estimates.push_back(published_values(v, own->second.failed));
     }
   }
   return estimates;
+}
+
+void fetch_estimates_in_turn(FundData& data, int count, const CodeAt& code_at,
+                             const TakeEstimate& take) {
+  if (uses_per_fund_estimates(data.endpoints)) {
+    for (int position = 0; position < count; ++position) {
+      std::optional<Text> code = code_at(position);
+      if (code) take(*code, fetch_estimate(*code, data.endpoints));
+    }
+    return;
+  }
+  std::vector<Text> codes;
+  for (int position = 0; position < count; ++position) {
+    if (std::optional<Text> code = code_at(position)) codes.push_back(*code);
+  }
+  std::vector<FundEstimate> estimates = fetch_estimates(codes, data);
+  for (std::size_t i = 0; i < codes.size(); ++i) take(codes[i], estimates[i]);
 }

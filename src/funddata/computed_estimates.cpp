@@ -3,30 +3,38 @@
 #include <chrono>
 
 #include "funddata/estimate_quotes.h"
+#include "funddata/fund_models.h"
 
-std::map<Text, ComputedEstimate> compute_estimates(const std::vector<FundToEstimate>& funds,
-                                                   const Endpoints& endpoints,
-                                                   HoldingsCache& holdings) {
-  std::vector<const FundHoldings*> stocks_of;
+std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstimate>& funds,
+                                                  FundData& data) {
+  std::vector<ModelChoice> models;
   std::vector<Text> secids;
   for (const FundToEstimate& fund : funds) {
-    stocks_of.push_back(&holdings.holdings_of(endpoints, fund.code));
-    for (const StockHolding& stock : stocks_of.back()->stocks) secids.push_back(stock.secid);
+    models.push_back(estimate_model_of(data, fund.code));
+    if (!models.back().model) continue;
+    for (const ModelPart& part : models.back().model->parts) secids.push_back(part.secid);
   }
-  std::map<Text, ComputedEstimate> estimates;
-  if (secids.empty()) return estimates;
-  QuoteTable quotes = fetch_estimate_quotes(endpoints, secids);
+  QuoteFetch quotes;
+  if (!secids.empty()) quotes = fetch_estimate_quotes(data.endpoints, secids);
   long long now = std::chrono::duration_cast<std::chrono::seconds>(
                       std::chrono::system_clock::now().time_since_epoch())
                       .count();
+  std::map<Text, ComputedOutcome> outcomes;
   for (std::size_t i = 0; i < funds.size(); ++i) {
-    std::optional<ComputedEstimate> estimate =
-        estimate_from_holdings({.holdings = stocks_of[i]->stocks,
-                                .quotes = quotes,
-                                .nav = funds[i].nav,
-                                .nav_date = funds[i].nav_date,
-                                .reply_time = now});
-    if (estimate) estimates.emplace(funds[i].code, *estimate);
+    ComputedOutcome outcome{.failed = models[i].failed};
+    if (const std::optional<EstimateModel>& model = models[i].model) {
+      for (const ModelPart& part : model->parts) {
+        if (quotes.failed.count(part.secid) != 0) outcome.failed = true;
+      }
+      if (!outcome.failed) {
+        outcome.estimate = estimate_from_model({.model = *model,
+                                                .quotes = quotes.quotes,
+                                                .nav = funds[i].nav,
+                                                .nav_date = funds[i].nav_date,
+                                                .reply_time = now});
+      }
+    }
+    outcomes.emplace(funds[i].code, std::move(outcome));
   }
-  return estimates;
+  return outcomes;
 }

@@ -8,11 +8,13 @@
 #include "text/text.h"
 
 struct Endpoints {
-  Text fund_estimate = {};     // per-fund intraday estimate; empty: the valuation service
-  Text valuation = {};         // batch valuation service
-  Text valuation_backup = {};  // the same service, asked when `valuation` fails
-  Text trend_chart = {};       // trend-chart image (HTTP)
-  Text holdings = {};          // fund-holdings page
-  Text stock_quote = {};       // stock quotes (HTTPS, JSONP)
-  Text overview = {};          // fund-overview page
+  Text fund_estimate = {};       // per-fund intraday estimate; empty: the valuation service
+  Text valuation = {};           // batch valuation service
+  Text valuation_backup = {};    // the same service, asked when `valuation` fails
+  Text trend_chart = {};         // trend-chart image (HTTP)
+  Text holdings = {};            // fund-holdings page
+  Text stock_quote = {};         // stock quotes (HTTPS, JSONP)
+  Text stock_quote_backup = {};  // the quotes of computed estimates, asked when `stock_quote` fails
+  Text fund_app = {};            // asset allocation and feeder targets of a fund
+  Text overview = {};            // fund-overview page
 };

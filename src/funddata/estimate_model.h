@@ -17,7 +17,7 @@ struct ModelPart {
 };
 
 struct EstimateModel {
-  std::vector<ModelPart> parts;
+  std::vector<ModelPart> parts = {};
   // What the parts' mean change is multiplied by: the stock share of net
   // assets / 100 for stocks, the fund share / 100 for a feeder's target, 1
   // when that share is unknown.

@@ -30,13 +30,13 @@ long long seconds_now() {
 
 }  // namespace
 
-Text estimate_quotes_url(const Endpoints& endpoints, const std::vector<Text>& secids) {
+Text estimate_quotes_url(const Text& base, const std::vector<Text>& secids) {
   Text list;
   for (const Text& secid : secids) {
     if (!list.empty()) list += ',';
     list += secid;
   }
-  return endpoints.stock_quote +
+  return base +
          "/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f3,f12,f13,f14,f124"
          "&ut=c41e08d3b7fa59e2d06c8b1743ea9f5d&secids=" +
          list;
@@ -66,18 +66,27 @@ std::optional<QuoteTable> read_estimate_quotes(const Text& utf8_body, long long 
   return quotes;
 }
 
-QuoteTable fetch_estimate_quotes(const Endpoints& endpoints, const std::vector<Text>& secids) {
-  QuoteTable quotes;
+QuoteFetch fetch_estimate_quotes(const Endpoints& endpoints, const std::vector<Text>& secids) {
+  auto request = [&](const Text& base,
+                     const std::vector<Text>& chunk) -> std::optional<QuoteTable> {
+    if (base.empty()) return std::nullopt;
+    std::optional<Text> body = fetch_json_body(estimate_quotes_url(base, chunk));
+    if (!body) return std::nullopt;
+    return read_estimate_quotes(*body, seconds_now());
+  };
+  QuoteFetch fetched;
   for (const std::vector<Text>& chunk : distinct_chunks(secids, kSecidsPerQuoteRequest)) {
-    std::optional<Text> body = fetch_json_body(estimate_quotes_url(endpoints, chunk));
-    if (!body) continue;
-    std::optional<QuoteTable> read = read_estimate_quotes(*body, seconds_now());
-    if (!read) continue;
-    // Only the stocks asked for.
+    std::optional<QuoteTable> read = request(endpoints.stock_quote, chunk);
+    if (!read) read = request(endpoints.stock_quote_backup, chunk);
+    if (!read) {
+      fetched.failed.insert(chunk.begin(), chunk.end());
+      continue;
+    }
+    // Only the securities asked for.
     for (const Text& secid : chunk) {
       auto found = read->find(secid);
-      if (found != read->end()) quotes.emplace(secid, found->second);
+      if (found != read->end()) fetched.quotes.emplace(secid, found->second);
     }
   }
-  return quotes;
+  return fetched;
 }

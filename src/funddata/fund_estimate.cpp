@@ -3,6 +3,7 @@
 #include "funddata/web_text.h"
 #include "text/gbk_literal.h"
 #include "text/markers.h"
+#include "text/number.h"
 
 Text estimate_url(const Text& base, const Text& code) {
   static const Text kPath = gbk("/js/");
@@ -20,5 +21,6 @@ FundEstimate fetch_estimate(const Text& code, const Endpoints& endpoints) {
   estimate.gszzl = field("gszzl\":\"");
   estimate.dwjz = field("dwjz\":\"");
   estimate.gztime = field("gztime\":\"");
+  if (!estimate.gszzl.empty()) estimate.growth = text_to_number(estimate.gszzl);
   return estimate;
 }

@@ -1,20 +1,33 @@
-// One fund's intraday estimate from the fund-estimate endpoint: the request
-// URL and the five fields cut out of the JSONP reply. Synchronous on the
-// user-interface thread; the request lets pending window events run.
+// One fund's row values, whichever source gave them, and the per-fund
+// estimate service: the request URL and the five fields cut out of its JSONP
+// reply. Synchronous on the user-interface thread; the request lets pending
+// window events run.
 #pragma once
+
+#include <optional>
 
 #include "funddata/endpoints.h"
 #include "text/text.h"
 
-// The result of one fetch, GBK texts exactly as cut from the reply; each is
-// empty when the reply lacks it or the request failed.
+enum class EstimateSource {
+  kService,    // an estimator's intraday estimate (the per-fund or the valuation service)
+  kComputed,   // computed from the fund's holdings or feeder target and live quotes
+  kPublished,  // no current estimate: the last published net value and its change
+};
+
+// The values of one fund's row, GBK texts; each is empty when the reply
+// lacks it or the request failed. For a published row gsz and dwjz are the
+// net value, gszzl its change and gztime its date.
 struct FundEstimate {
-  Text name = {};         // fund name
-  Text gsz = {};          // estimated net value
-  Text gszzl = {};        // estimated growth in percent, without "%"
-  Text dwjz = {};         // last unit net value
-  Text gztime = {};       // estimate time
-  bool computed = false;  // gsz, gszzl and gztime were computed from the fund's holdings
+  Text name = {};    // fund name
+  Text gsz = {};     // estimated net value
+  Text gszzl = {};   // estimated growth in percent, without "%"
+  Text dwjz = {};    // last unit net value
+  Text gztime = {};  // estimate time
+  EstimateSource source = EstimateSource::kService;
+  std::optional<double> growth = {};  // the number shown as gszzl; none when gszzl is empty
+  Text pdate = {};                    // the date of dwjz ("2026-12-11"); empty when unknown
+  bool failed = false;  // a request these values needed failed: a refresh keeps the row as it is
 };
 
 // `base` + "/js/" + the code unescaped + ".js?rt=" + the constant rt value.

@@ -11,16 +11,14 @@
 #include "funddata/holdings_page.h"
 #include "text/text.h"
 
-// The holdings page of `code`, requested with its Referer.
-Text fetch_holdings_page(const Endpoints& endpoints, const Text& code);
-
 // The security list of the page's "gpdmList" division, as it stands
-// ("1.600519,0.000858,"); empty when the page fails or lacks it.
-Text fetch_security_list(const Endpoints& endpoints, const Text& code);
+// ("1.600519,0.000858,"); empty when the page lacks it.
+Text security_list_of(const Text& page);
 
-// The newest quarter's stocks of `code`; no stocks when the page lacks the
-// table, nothing at all when it could not be fetched (no reply, a status
-// other than 2xx).
+// The newest quarter's stocks of `code` and the page's security list; no
+// stocks when the page lacks the table, nothing at all when it could not be
+// fetched whole (no reply, a status other than 2xx, a body or a script cut
+// short).
 std::optional<FundHoldings> try_fetch_fund_holdings(const Endpoints& endpoints, const Text& code);
 
 // The stock-quote JSONP reply for the security list `secids`.

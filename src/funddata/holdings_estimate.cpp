@@ -5,14 +5,6 @@
 
 #include "text/number.h"
 
-namespace {
-
-// Sums of shares are of values with two decimals; a sum that prints as 20.00
-// meets the minimum.
-constexpr double kShareTolerance = 1e-9;
-
-}  // namespace
-
 Text china_time_text(long long seconds) {
   using namespace std::chrono;
   sys_seconds china = sys_seconds{seconds * 1s} + 8h;
@@ -27,34 +19,28 @@ Text china_time_text(long long seconds) {
   return buffer;
 }
 
-std::optional<ComputedEstimate> estimate_from_holdings(const HoldingsEstimateInput& input) {
+std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& input) {
   double nav = text_to_number(input.nav);
   if (!(nav > 0) || !std::isfinite(nav)) return std::nullopt;
 
-  double weights = 0, weighted_changes = 0;
+  ChangeTable changes;
   std::optional<long long> newest;
-  for (const StockHolding& stock : input.holdings) {
-    auto quote = input.quotes.find(stock.secid);
+  for (const ModelPart& part : input.model.parts) {
+    auto quote = input.quotes.find(part.secid);
     if (quote == input.quotes.end() || !quote->second.change_percent) continue;
-    double change = *quote->second.change_percent;
-    if (!std::isfinite(change) || !std::isfinite(stock.net_value_share) ||
-        stock.net_value_share <= 0) {
-      continue;
-    }
-    weights += stock.net_value_share;
-    weighted_changes += stock.net_value_share * change;
+    if (!std::isfinite(*quote->second.change_percent)) continue;
+    changes[part.secid] = *quote->second.change_percent;
     if (quote->second.updated_at && (!newest || *quote->second.updated_at > *newest)) {
       newest = quote->second.updated_at;
     }
   }
-  if (weights + kShareTolerance < kMinimumQuotedShare) return std::nullopt;
+  std::optional<double> growth = model_growth(input.model, changes);
+  if (!growth) return std::nullopt;
 
   Text time = china_time_text(newest ? *newest : input.reply_time);
-  // The day's net value is out: an estimate on top of it would count the
-  // day's change twice.
-  if (time.substr(0, 10) == input.nav_date) return std::nullopt;
-  double growth = weighted_changes / weights;
-  return ComputedEstimate{.gsz = fixed_number_text(nav * (1 + growth / 100), 4),
-                          .gszzl = fixed_number_text(growth, 2),
-                          .gztime = time};
+  if (!input.nav_date.empty() && time.substr(0, 10) <= input.nav_date) return std::nullopt;
+  return ComputedEstimate{.gsz = fixed_number_text(nav * (1 + *growth / 100), 4),
+                          .gszzl = fixed_number_text(*growth, 2),
+                          .gztime = time,
+                          .growth = *growth};
 }

@@ -1,5 +1,7 @@
 #include "funddata/holdings_estimate.h"
 
+#include "funddata/fund_models.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,11 +70,12 @@ TEST(HoldingsEstimate, WeightsTheQuotedChangesByShare) {
       {"no holdings", {}, {}, "1.0000", std::nullopt},
   };
   for (const Case& c : cases) {
-    std::optional<ComputedEstimate> got = estimate_from_holdings({.holdings = c.holdings,
-                                                                  .quotes = c.quotes,
-                                                                  .nav = c.nav,
-                                                                  .nav_date = "2026-12-10",
-                                                                  .reply_time = kAfternoon + 3600});
+    EstimateModel model = stock_model(c.holdings);
+    std::optional<ComputedEstimate> got = estimate_from_model({.model = model,
+                                                               .quotes = c.quotes,
+                                                               .nav = c.nav,
+                                                               .nav_date = "2026-12-10",
+                                                               .reply_time = kAfternoon + 3600});
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.what;
     if (!got) continue;
     EXPECT_EQ(got->gsz, c.expected->gsz) << c.what;
@@ -87,12 +90,13 @@ TEST(HoldingsEstimate, TimeIsTheNewestQuoteOrTheReplyInChinaTime) {
   QuoteTable without_times = {{"1.600001", {1.0, {}}}, {"0.000002", {1.0, {}}}};
   // 16:00 UTC is past midnight in China: the next day.
   constexpr long long kEvening = 1797004800;
+  EstimateModel model = stock_model(holdings);
   auto time_of = [&](const QuoteTable& quotes) {
-    return estimate_from_holdings({.holdings = holdings,
-                                   .quotes = quotes,
-                                   .nav = "1.0",
-                                   .nav_date = "2026-12-10",
-                                   .reply_time = kEvening})
+    return estimate_from_model({.model = model,
+                                .quotes = quotes,
+                                .nav = "1.0",
+                                .nav_date = "2026-12-10",
+                                .reply_time = kEvening})
         ->gztime;
   };
   EXPECT_EQ(time_of(with_times), "2026-12-11 14:30");
@@ -103,14 +107,16 @@ TEST(HoldingsEstimate, TimeIsTheNewestQuoteOrTheReplyInChinaTime) {
 TEST(HoldingsEstimate, NoEstimateOnceTheDaysNetValueIsPublished) {
   std::vector<StockHolding> holdings = {holding("1.600001", 40)};
   QuoteTable quotes = {{"1.600001", {1.0, kAfternoon}}};
+  EstimateModel model = stock_model(holdings);
   auto estimate = [&](const char* nav_date) {
-    return estimate_from_holdings({.holdings = holdings,
-                                   .quotes = quotes,
-                                   .nav = "1.5",
-                                   .nav_date = nav_date,
-                                   .reply_time = kAfternoon});
+    return estimate_from_model({.model = model,
+                                .quotes = quotes,
+                                .nav = "1.5",
+                                .nav_date = nav_date,
+                                .reply_time = kAfternoon});
   };
   EXPECT_FALSE(estimate("2026-12-11").has_value());
+  EXPECT_FALSE(estimate("2026-12-12").has_value());
   ASSERT_TRUE(estimate("2026-12-10").has_value());
   EXPECT_EQ(estimate("2026-12-10")->gsz, "1.5150");
   EXPECT_TRUE(estimate("").has_value());

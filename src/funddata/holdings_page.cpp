@@ -172,3 +172,12 @@ FundHoldings parse_holdings_page(const Text& page) {
   }
   return holdings;
 }
+
+bool is_whole_holdings_page(const Text& page) {
+  std::size_t last = page.find_last_not_of(" \t\r\n");
+  if (last == Text::npos || last < 1 || page.compare(last - 1, 2, "};") != 0) return false;
+  std::size_t years = page.rfind("\",arryear:[");
+  if (years == Text::npos) return false;
+  std::size_t current = page.find("],curyear:", years);
+  return current != Text::npos && current < last;
+}

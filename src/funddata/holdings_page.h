@@ -18,7 +18,14 @@ struct StockHolding {
 struct FundHoldings {
   Text report_date;  // the quarter's date after "截止至：", as written; may be empty
   std::vector<StockHolding> stocks;  // in table order; rows without a quote link are left out
+  Text security_list = {};  // the page's "gpdmList" division as it stands ("1.600519,0.000858,")
 };
+
+// True when `page` ends as a whole holdings page does: its script closes
+// with `",arryear:[...],curyear:...};` (blanks after it allowed). A page cut
+// short in its table fails this, so its first stocks are never taken for
+// all of them.
+bool is_whole_holdings_page(const Text& page);
 
 // `page` is GBK text. A page without a holdings table (no table, or no code
 // or share column in its header) gives no stocks.

@@ -47,7 +47,7 @@ Text valuation_url(const Text& base, const std::vector<Text>& codes) {
     list += query_escaped(code);
   }
   return base + "/mm/newCore/FundValuationLast?FCODES=" + list +
-         "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE";
+         "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE,NAVCHGRT";
 }
 
 std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Text& utf8_body) {
@@ -67,20 +67,30 @@ std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Text& ut
                                       .gszzl = field_text(fund, "GSZZL", 2),
                                       .nav = field_text(fund, "NAV", 4),
                                       .gztime = field_text(fund, "GZTIME"),
-                                      .pdate = field_text(fund, "PDATE")});
+                                      .pdate = field_text(fund, "PDATE"),
+                                      .nav_change = field_text(fund, "NAVCHGRT", 2)});
   }
   return funds;
 }
 
+bool has_current_estimate(const FundValuation& v) {
+  if (v.gsz.empty() && v.gszzl.empty()) return false;
+  if (v.pdate.empty()) return true;
+  return v.gztime.size() >= 10 && v.gztime.substr(0, 10) > v.pdate;
+}
+
 std::map<Text, FundValuation> fetch_valuations(const std::vector<Text>& codes,
-                                               const Endpoints& endpoints) {
+                                               const Endpoints& endpoints, std::set<Text>* failed) {
   std::map<Text, FundValuation> result;
   for (const std::vector<Text>& chunk : distinct_chunks(codes, kValuationCodesPerRequest)) {
     auto funds = request(endpoints.valuation, chunk);
     if (!funds && !endpoints.valuation_backup.empty()) {
       funds = request(endpoints.valuation_backup, chunk);
     }
-    if (!funds) continue;
+    if (!funds) {
+      if (failed != nullptr) failed->insert(chunk.begin(), chunk.end());
+      continue;
+    }
     // Only the codes asked for: a record of another code is no answer here.
     for (const Text& code : chunk) {
       auto found = funds->find(code);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "funddata/endpoints.h"
@@ -17,13 +18,20 @@
 // as null, "" or "--" is empty; a number never is. So an empty `gsz` or
 // `gszzl` means the service publishes no estimate for the fund.
 struct FundValuation {
-  Text name = {};    // SHORTNAME
-  Text gsz = {};     // GSZ, estimated net value, four decimals ("0.5480")
-  Text gszzl = {};   // GSZZL, estimated growth in percent, two decimals ("-0.36")
-  Text nav = {};     // NAV, last unit net value, four decimals
-  Text gztime = {};  // GZTIME, estimate time ("2026-07-22 10:09")
-  Text pdate = {};   // PDATE, date of the last unit net value ("2026-07-21")
+  Text name = {};        // SHORTNAME
+  Text gsz = {};         // GSZ, estimated net value, four decimals ("0.5480")
+  Text gszzl = {};       // GSZZL, estimated growth in percent, two decimals ("-0.36")
+  Text nav = {};         // NAV, last unit net value, four decimals
+  Text gztime = {};      // GZTIME, estimate time ("2026-07-22 10:09")
+  Text pdate = {};       // PDATE, date of the last unit net value ("2026-07-21")
+  Text nav_change = {};  // NAVCHGRT, change of that net value in percent, two decimals
 };
+
+// True when `v` holds an estimate (gsz or gszzl) for a day after its
+// published value: the date of its GZTIME is later than PDATE (or PDATE is
+// unknown). The service keeps its last estimate after the day's value is
+// out; that estimate is stale.
+bool has_current_estimate(const FundValuation& v);
 
 // The most codes one request carries.
 inline constexpr std::size_t kValuationCodesPerRequest = 50;
@@ -41,6 +49,8 @@ std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Text& ut
 // distinct non-empty codes on `endpoints.valuation`, each failed request
 // (no reply, a status other than 2xx, or a reply read_valuation_reply
 // refuses) tried once more on `endpoints.valuation_backup`. Codes of a
-// request that failed twice, and codes the service does not know, are absent.
+// request that failed twice, and codes the service does not know, are
+// absent; the former are added to `failed` when it is given.
 std::map<Text, FundValuation> fetch_valuations(const std::vector<Text>& codes,
-                                               const Endpoints& endpoints);
+                                               const Endpoints& endpoints,
+                                               std::set<Text>* failed = nullptr);

@@ -15,7 +15,7 @@ using testing_servers::LocalServer;
 using testing_servers::Reply;
 using testing_servers::ServedRequest;
 
-constexpr const char* kFields = "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE";
+constexpr const char* kFields = "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE,NAVCHGRT";
 
 // Two replies of the service as captured.
 const char* kIndexFund =
@@ -203,9 +203,8 @@ TEST(Valuation, FetchAsksFiftyCodesPerRequestInOrder) {
 
 TEST(Valuation, EstimatesFollowTheOrderOfTheCodes) {
   ValuationService service;
-  HoldingsCache holdings;
-  std::vector<FundEstimate> estimates =
-      fetch_estimates({"C3", "X", "C1", "C3"}, {.valuation = service.base()}, holdings);
+  FundData data{.endpoints = {.valuation = service.base()}};
+  std::vector<FundEstimate> estimates = fetch_estimates({"C3", "X", "C1", "C3"}, data);
   ASSERT_EQ(estimates.size(), 4u);
   EXPECT_EQ(estimates[0].gsz, "3.0000");
   EXPECT_EQ(estimates[0].name, "nC3");

@@ -166,6 +166,7 @@ Text web_request(const Text& url, const WebRequestOptions& o, const WebRequestEn
   // A read that fails keeps the bytes so far; one that brings nothing ends
   // the loop too.
   Bytes body;
+  bool read_failed = false;
   while (true) {
     std::size_t ready = 0;
     if (!t.query_data_available(x.request, &ready) || ready < 1) break;
@@ -176,6 +177,7 @@ Text web_request(const Text& url, const WebRequestOptions& o, const WebRequestEn
     body.resize(before + (read ? std::min(got, ready) : 0));
     if (!read) {
       status_text = gbk("713 读取数据失败!");
+      read_failed = true;
       break;
     }
     if (got == 0) break;
@@ -196,6 +198,10 @@ Text web_request(const Text& url, const WebRequestOptions& o, const WebRequestEn
     } else {
       status_text.clear();
     }
+    // A body that broke off before its announced end (or before the last
+    // chunk) is a failed exchange whatever status its headers gave: the
+    // caller must not take the part for the whole.
+    if (read_failed) status_text = gbk("713 读取数据失败!");
 
     Text reply_cookies = o.reply_cookies ? *o.reply_cookies : Text();
     for (const Text& line : split_text(headers, "\r\n")) {

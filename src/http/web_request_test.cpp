@@ -416,7 +416,12 @@ TEST(WebRequestFaults, SurvivesBrokenServers) {
        [](RawConnection& c, const std::string&) {
          c.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf_");
        },
-       "200 OK", "half_", "half_"},
+       "713 读取数据失败!", "half_", "half_"},
+      {"a chunked body without its last chunk",
+       [](RawConnection& c, const std::string&) {
+         c.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n");
+       },
+       "713 读取数据失败!", "hello", "hello"},
       {"garbage instead of HTTP",
        [](RawConnection& c, const std::string&) { c.send("\x16\x03\x01 garbage\r\n\r\n"); },
        "712 服务器未响应!", "", ""},
@@ -426,7 +431,7 @@ TEST(WebRequestFaults, SurvivesBrokenServers) {
          c.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nslow");
          c.wait_until_stopped();
        },
-       "200 OK", "slow", "slow"},
+       "713 读取数据失败!", "slow", "slow"},
   };
   for (const Case& c : cases) {
     int descriptors = testing_servers::open_descriptor_count();

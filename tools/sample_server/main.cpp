@@ -2,7 +2,10 @@
 // SIGTERM.
 //
 //   fundwatch-sample-server [--http-port=N] [--https-port=N] [--delay-ms=N]
+//                           [--fail-first-quote-host]
 //
+// --fail-first-quote-host answers the computed estimates' quote requests on
+// the HTTPS listener with 500, as a rate-limited quote host does.
 // Ports default to 0 (a free port is picked). Once both listeners are up it
 // prints two lines and flushes them:
 //   http http://127.0.0.1:<port>
@@ -44,7 +47,12 @@ bool parse_option(int argc, char** argv, int* i, const char* name, long* value) 
 
 int main(int argc, char** argv) {
   long http_port = 0, https_port = 0, delay_ms = 0;
+  bool fail_first_quote_host = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fail-first-quote-host") == 0) {
+      fail_first_quote_host = true;
+      continue;
+    }
     if (parse_option(argc, argv, &i, "--http-port", &http_port) ||
         parse_option(argc, argv, &i, "--https-port", &https_port) ||
         parse_option(argc, argv, &i, "--delay-ms", &delay_ms)) {
@@ -52,7 +60,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: fundwatch-sample-server [--http-port=N] [--https-port=N] "
-                 "[--delay-ms=N]\n");
+                 "[--delay-ms=N] [--fail-first-quote-host]\n");
     return 2;
   }
   if (http_port > 65535 || https_port > 65535) {
@@ -72,6 +80,13 @@ int main(int argc, char** argv) {
   sample::SampleServer server({.http_port = static_cast<int>(http_port),
                                .https_port = static_cast<int>(https_port),
                                .delay = std::chrono::milliseconds(delay_ms)});
+  if (fail_first_quote_host) {
+    // The estimates' quote requests fail on the HTTPS listener, so a program
+    // whose first quote host is that listener turns to its backup.
+    server.set_failure({.mode = sample::FailureMode::kStatus500,
+                        .target_prefix = sample::kEstimateQuotePrefix,
+                        .scheme = "https"});
+  }
   if (!server.start()) {
     std::fprintf(stderr, "fundwatch-sample-server: cannot listen on 127.0.0.1\n");
     return 1;

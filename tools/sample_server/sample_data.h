@@ -21,6 +21,11 @@ struct SampleFund {
   std::string manager;
   std::string secids;                // security list of the holdings page, "market.code," each
   std::string pdate = "2026-12-10";  // date of the last unit net value
+  std::string navchgrt = "0.30";     // published change of that net value, percent; "" = null
+  std::string stock_share = {};      // GP of the allocation reply; "" = "--"
+  std::string fund_share = {};       // JJ of the allocation reply; "" = "--"
+  std::string etf_code = {};         // a feeder fund's target fund; "" = none
+  std::string etf_name = {};
 };
 
 // The fund of `code`, or nothing for a code the server does not know.
@@ -28,7 +33,11 @@ struct SampleFund {
 // -0.52, rising 0.01, falling -1.37 without an asset size, and one without
 // an estimate: empty gsz, gszzl and gztime), the funds without an estimate
 // whose holdings give one 990021 (rising), 990022 (falling), 990023 (whose
-// net value for 2026-12-11 is out) and 990024 (no stock table), and, for
+// net value for 2026-12-11 is out) and 990024 (a bond fund: no stock table,
+// no target fund), 990007 (whose service estimate is stale: the day's net
+// value is out), 990025 (60 % in stocks), the feeder funds 990026 (target
+// 513100 in Shanghai, 94.5 % in funds) and 990027 (target 159941 in
+// Shenzhen, no fund share), and, for
 // benchmarks, every code "97" + four digits (a generated fund whose growth
 // runs from -1.00 to 1.00 with the number) and every code "96" + four
 // digits (the same without an estimate).

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "sample_server/chart_png.h"
+#include "sample_server/fund_app_reply.h"
 #include "sample_server/holdings_page.h"
 #include "sample_server/sample_data.h"
 #include "sample_server/self_signed.h"
@@ -113,6 +114,12 @@ Reply route(const RequestRecord& record) {
             valuation_reply(query_value(query, "FCODES").value_or(""),
                             query_value(query, "FIELDS").value_or(""))};
   }
+  if (path == "/FundMNewApi/FundMNAssetAllocationNew") {
+    return {200, kJson, asset_allocation_reply(query_value(query, "FCODE").value_or(""))};
+  }
+  if (path == "/FundMNewApi/FundMNInverstPosition") {
+    return {200, kJson, fund_position_reply(query_value(query, "FCODE").value_or(""))};
+  }
   if (path == "/matiaria") {
     return {200, kHtml, overview_page(query_value(query, "fundCode").value_or(""))};
   }
@@ -211,8 +218,10 @@ httplib::Server::HandlerResponse SampleServer::Impl::handle(const char* scheme,
   }
 
   Reply reply = route(record);
-  FailureMode mode =
-      record.target.starts_with(failure_now.target_prefix) ? failure_now.mode : FailureMode::kNone;
+  FailureMode mode = record.target.starts_with(failure_now.target_prefix) &&
+                             (failure_now.scheme.empty() || failure_now.scheme == record.scheme)
+                         ? failure_now.mode
+                         : FailureMode::kNone;
   switch (mode) {
     case FailureMode::kNone:
       break;
@@ -233,6 +242,9 @@ httplib::Server::HandlerResponse SampleServer::Impl::handle(const char* scheme,
       for (char& c : reply.body) {
         if (static_cast<unsigned char>(c) >= 0x80) c = '\xFF';
       }
+      break;
+    case FailureMode::kCutInContent:
+      reply.body.resize(reply.body.size() / 2);
       break;
     case FailureMode::kCutShort: {
       // The provider writes the first half and then reports failure, which

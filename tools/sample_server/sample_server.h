@@ -19,6 +19,9 @@
 //   /mm/newCore/FundValuationLast?FCODES=<c1>,<c2>,...&FIELDS=<f1>,...
 //                                              batch valuation JSON (see
 //                                              valuation_reply.h)
+//   /FundMNewApi/FundMNAssetAllocationNew?FCODE=<code>&...
+//   /FundMNewApi/FundMNInverstPosition?FCODE=<code>&...
+//                                              fund-app JSON (see fund_app_reply.h)
 //   /matiaria?fundCode=<code>                  overview page
 // Anything else gets 404. Replies are UTF-8 and sent uncompressed unless
 // the client asks for gzip or br. Known funds: see sample_data.h;
@@ -54,14 +57,21 @@ enum class FailureMode {
   kStatus500,     // 500 with a small HTML error page as body
   kCutShort,      // 200 whose headers promise the whole reply; half of it is sent, then the
                   // connection is closed
+  kCutInContent,  // 200 with the first half of the reply as a whole body of that length
   kNotUtf8,       // 200 with the normal reply, every byte from 0x80 up replaced by 0xFF
   kNotJson,       // 200 with a small HTML page in place of the reply
   kUnsuccessful,  // 200 with a JSON error reply: "success":false and "data":null
 };
 
+// The start of the targets of the computed estimates' quote requests (the
+// detail panel asks other fields).
+inline constexpr const char* kEstimateQuotePrefix =
+    "/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f3,f12,f13,f14,f124";
+
 struct Failure {
   FailureMode mode = FailureMode::kNone;
   std::string target_prefix{};  // only requests whose target starts with this; "" = all
+  std::string scheme{};         // only requests to this listener ("http", "https"); "" = both
 };
 
 class SampleServer {

@@ -7,7 +7,7 @@ namespace sample {
 namespace {
 
 // Every name below is invented for the samples ("示例" means "sample").
-const std::array<SampleStock, 8> kStocks = {{
+const std::array<SampleStock, 10> kStocks = {{
     {"0.000011", "000011", "示例地产", "8.76", "0.00", "15.3"},
     {"0.300012", "300012", "示例科技", "45.60", "1.02", "60.7"},
     {"1.600013", "600013", "示例银行", "12.34", "-0.35", "20.1"},
@@ -16,6 +16,9 @@ const std::array<SampleStock, 8> kStocks = {{
     {"116.00981", "00981", "示例港股", "21.40", "1.50", "12.6"},
     {"1.600099", "600099", "示例停牌", "-", "-", "-"},
     {"0.000077", "000077", "示例化工", "7.70", "-2.10", "18.2"},
+    // The target funds of the sample feeder funds.
+    {"1.513100", "513100", "示例纳指ETF", "1.688", "1.20", "-"},
+    {"0.159941", "159941", "示例恒科ETF", "0.620", "-0.80", "-"},
 }};
 
 // The value as the service writes it with fltt=2: a number, or "-" quoted.

@@ -52,7 +52,7 @@ std::string valuation_reply(std::string_view codes, std::string_view fields) {
         {"FCODE", json_string(fund->code)},  {"SHORTNAME", json_string(fund->name)},
         {"GSZ", json_number(fund->gsz)},     {"GSZZL", json_number(fund->gszzl)},
         {"NAV", json_number(fund->dwjz)},    {"GZTIME", json_string(fund->gztime)},
-        {"PDATE", json_string(fund->pdate)},
+        {"PDATE", json_string(fund->pdate)}, {"NAVCHGRT", json_number(fund->navchgrt)},
     };
     // The asked fields that are known, starting at a different one for each
     // fund, so that no reader can rely on an order.

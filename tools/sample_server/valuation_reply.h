@@ -12,7 +12,8 @@ namespace sample {
 // `{"data":[...],"errorCode":0,"success":true}` with one object per known
 // code of the comma-separated `codes` (raw, not unescaped), in their order;
 // unknown codes are left out. Each object holds the asked `fields` that the
-// service knows (FCODE, SHORTNAME, GSZ, GSZZL, NAV, GZTIME, PDATE), in an
+// service knows (FCODE, SHORTNAME, GSZ, GSZZL, NAV, GZTIME, PDATE,
+// NAVCHGRT), in an
 // order that differs from fund to fund; numbers are JSON numbers in their
 // shortest form (1.052, not "1.0520"), a fund without an estimate has null
 // GSZ, GSZZL and GZTIME.

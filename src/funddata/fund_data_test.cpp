@@ -1,4 +1,4 @@
-#include "funddata/holdings_cache.h"
+#include "funddata/fund_data.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ const char kPage[] =
 
 // The holdings service as the fund's code decides: 990001 answers, 990002
 // fails with 500 until told otherwise, 990003 has no table.
-class HoldingsCacheTest : public testing::Test {
+class FundDataTest : public testing::Test {
  protected:
   LocalServer server{[this](const ServedRequest& request) {
     if (request.header("Referer").empty()) return Reply{.status = 404, .body = "<h1>404</h1>"};
@@ -33,16 +33,16 @@ class HoldingsCacheTest : public testing::Test {
     return Reply{.body = kPage, .content_type = "text/html; charset=utf-8"};
   }};
   std::atomic<bool> second_fund_answers = false;
-  Endpoints endpoints{.holdings = server.url("")};
-  HoldingsCache cache;
+  FundData data{.endpoints = {.holdings = server.url("")}};
 };
 
-TEST_F(HoldingsCacheTest, FetchesEachFundOnceWithItsReferer) {
+TEST_F(FundDataTest, FetchesEachFundOnceWithItsReferer) {
   for (int round = 0; round < 3; ++round) {
-    const FundHoldings& holdings = cache.holdings_of(endpoints, "990001");
-    ASSERT_EQ(holdings.stocks.size(), 1u);
-    EXPECT_EQ(holdings.stocks[0].secid, "1.600519");
-    EXPECT_TRUE(cache.holdings_of(endpoints, "990003").stocks.empty());
+    const FundHoldings* holdings = holdings_of(data, "990001");
+    ASSERT_NE(holdings, nullptr);
+    ASSERT_EQ(holdings->stocks.size(), 1u);
+    EXPECT_EQ(holdings->stocks[0].secid, "1.600519");
+    EXPECT_TRUE(holdings_of(data, "990003")->stocks.empty());
   }
   std::vector<ServedRequest> requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -51,14 +51,14 @@ TEST_F(HoldingsCacheTest, FetchesEachFundOnceWithItsReferer) {
   EXPECT_EQ(requests[1].header("Referer"), server.url("/ccmx_990003.html"));
 }
 
-TEST_F(HoldingsCacheTest, AFailedPageIsAskedForAgain) {
-  EXPECT_TRUE(cache.holdings_of(endpoints, "990002").stocks.empty());
-  EXPECT_TRUE(cache.holdings_of(endpoints, "990002").stocks.empty());
-  EXPECT_TRUE(
-      cache.holdings_of(Endpoints{.holdings = "http://127.0.0.1:1"}, "990001").stocks.empty());
+TEST_F(FundDataTest, AFailedPageIsAskedForAgain) {
+  EXPECT_EQ(holdings_of(data, "990002"), nullptr);
+  EXPECT_EQ(holdings_of(data, "990002"), nullptr);
+  FundData unreachable{.endpoints = {.holdings = "http://127.0.0.1:1"}};
+  EXPECT_EQ(holdings_of(unreachable, "990001"), nullptr);
   second_fund_answers = true;
-  EXPECT_EQ(cache.holdings_of(endpoints, "990002").stocks.size(), 1u);
-  EXPECT_EQ(cache.holdings_of(endpoints, "990002").stocks.size(), 1u);
+  EXPECT_EQ(holdings_of(data, "990002")->stocks.size(), 1u);
+  EXPECT_EQ(holdings_of(data, "990002")->stocks.size(), 1u);
   EXPECT_EQ(server.requests().size(), 3u);
 }
 

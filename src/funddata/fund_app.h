@@ -1,0 +1,46 @@
+// The fund-app service: a fund's asset allocation (the share of its net
+// assets in stocks, bonds, cash, funds and other assets, per report date) and
+// its investment position (for a feeder fund, the one exchange-traded fund it
+// holds). Every value comes as a string, "--" for none. Both answers are kept
+// for the run by the caller. Synchronous on the user-interface thread; each
+// request lets pending window events run.
+#pragma once
+
+#include <optional>
+
+#include "funddata/endpoints.h"
+#include "text/text.h"
+
+// The newest report's allocation; a share the report gives as "--" (or not
+// as a number) is none.
+struct AssetAllocation {
+  Text report_date = {};              // FSRQ ("2026-03-31"); empty when there is no report
+  std::optional<double> stocks = {};  // GP, percent of net assets
+  std::optional<double> funds = {};   // JJ, percent of net assets
+};
+
+// What a fund holds as a feeder fund: the code of its target exchange-traded
+// fund, empty for a fund that is none.
+struct FundPosition {
+  Text target_code = {};  // ETFCODE, six digits
+  Text target_name = {};  // ETFSHORTNAME
+};
+
+Text asset_allocation_url(const Text& base, const Text& code);
+Text fund_position_url(const Text& base, const Text& code);
+
+// The allocation of one UTF-8 reply body: of several report dates the newest
+// FSRQ. Nothing when the body is not JSON or its "Success" is not true.
+std::optional<AssetAllocation> read_asset_allocation(const Text& utf8_body);
+
+// The position of one UTF-8 reply body. An ETFCODE that is not six digits is
+// none. Nothing when the body is not JSON or its "Success" is not true.
+std::optional<FundPosition> read_fund_position(const Text& utf8_body);
+
+// The secid of a target fund's quote: "1." before codes starting with 5
+// (Shanghai), "0." before the others (Shenzhen).
+Text target_secid(const Text& target_code);
+
+// One request each on `endpoints.fund_app`; nothing when it failed.
+std::optional<AssetAllocation> fetch_asset_allocation(const Endpoints& endpoints, const Text& code);
+std::optional<FundPosition> fetch_fund_position(const Endpoints& endpoints, const Text& code);
