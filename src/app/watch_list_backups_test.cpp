@@ -114,7 +114,7 @@ TEST(WatchListBackups, FolderThatTakesNoNewFileKeepsThemInTheDataFolder) {
   EXPECT_EQ(backups(files, kDataBackup), expected);
   EXPECT_FALSE(files.files.contains(kBackup));
 
-  // Neither place: no backup, and the data folder's row is as it was.
+  // Neither place takes it: nothing is written anywhere.
   platform::MemoryFileSystem locked("/opt/fundwatch");
   platform::ScopedFileSystem scoped_locked(locked);
   locked.read_only = {"/opt/fundwatch", "/home/fund/.local"};
