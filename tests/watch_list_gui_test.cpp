@@ -1,18 +1,30 @@
 // Importing gzlist.txt into the fund list and saving the list back, on the
 // real window against the sample data server, with the file in memory: the
-// line rules, the cap on refusal boxes, and the backup a save keeps.
+// line rules, the cap on refusal boxes, one import at a time, and the backups
+// a save keeps.
+#include <chrono>
 #include <functional>
+#include <map>
+#include <thread>
 
 #include "fund_window_fixture.h"
 
 namespace {
 
 using platform::probe::MouseButton;
+using namespace std::chrono_literals;
 
 const Text kBadCode = gbk("基金代码有误！");
 const Text kAlreadyAdded = gbk("添加过了！");
 const std::string kPath = "/opt/fundwatch/gzlist.txt";
 const std::string kBackup = "/opt/fundwatch/gzlist.txt.bak";
+const std::string kDataBackup = "/home/fund/.local/share/fundwatch/gzlist.txt.bak";
+
+// Right-clicks the fund list's row `row` away.
+void remove_row(MainWindow& window, int row) {
+  platform::Rect cell = platform::probe::cell_rect(window.超级列表框1, row, 0);
+  platform::probe::click_list(window.超级列表框1, cell.left + 5, cell.top + 5, MouseButton::kRight);
+}
 
 using WatchListTest = FundWindowTest;
 
@@ -71,6 +83,14 @@ TEST_F(WatchListTest, ImportLineRules) {
       {"CR alone", "990001\r990002\r990003\r", kAll, none},
       {"a blank line first, CR alone", "\r990001\r990002\r990003", kAll, none},
       {"CR, LF and CR LF mixed", "990001\r990002\n990003\r\n", kAll, none},
+      {"blanks and tabs around codes", " 990001\r\n\t990002 \t\r\n990003  \r\n", kAll, none},
+      {"full-width spaces around codes",
+       "990001\xA1\xA1\r\n\xA1\xA1"
+       "990002\r\n\xA1\xA1 990003\t\xA1\xA1\r\n",
+       kAll, none},
+      {"lines of blanks at the ends", " \r\n990001\r\n990002\r\n990003\r\n\t\r\n\xA1\xA1\r\n", kAll,
+       none},
+      {"a line of blanks inside", "990001\r\n \t\r\n990002\r\n990003\r\n", kAll, {kBadCode}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,9 +150,7 @@ TEST_F(WatchListTest, SaveThatDropsCodesKeepsTheOldFileAsBackup) {
       {"a removal after the import", old_list,
        [](MainWindow& window) {
          window.按钮1.click();
-         platform::Rect cell = platform::probe::cell_rect(window.超级列表框1, 0, 0);
-         platform::probe::click_list(window.超级列表框1, cell.left + 5, cell.top + 5,
-                                     MouseButton::kRight);
+         remove_row(window, 0);
        },
        "990002\r\n990001\r\n"},
       {"codes past a zero byte", std::string("990001\r\n\0990002\r\n", 17),
@@ -164,12 +182,89 @@ TEST_F(WatchListTest, SaveThatOnlyAddsOrReordersLeavesTheBackupAlone) {
   EXPECT_EQ(notices(), std::vector<Text>{kBadCode});  // the blank line
 }
 
-TEST_F(WatchListTest, NoBackupNoSave) {
-  files.files[kPath] = "990001\r\n";
-  files.failing_paths.insert(kBackup);
+TEST_F(WatchListTest, EachSaveThatDropsCodesKeepsTheListItReplaced) {
+  // Three codes, never imported; an add and a save drop them, another add
+  // and save drop nothing, a removal and save drop one more: the three are
+  // still one step back.
+  const std::string three = "990001\r\n990002\r\n990003\r\n";
+  files.files[kPath] = three;
+  add("990004");
   w.按钮3.click();
-  EXPECT_EQ(notices(), std::vector<Text>{gbk("保存关注列表失败！")});
-  EXPECT_EQ(files.files, (std::map<std::string, std::string>{{kPath, "990001\r\n"}}));
+  add("990005");
+  w.按钮3.click();
+  EXPECT_EQ(files.files[kBackup], three);
+  remove_row(w, 1);  // 990004
+  w.按钮3.click();
+  EXPECT_TRUE(notices().empty());
+  EXPECT_EQ(files.files, (std::map<std::string, std::string>{
+                             {kPath, "990005\r\n"},
+                             {kBackup, "990005\r\n990004\r\n"},
+                             {kBackup + ".1", three},
+                         }));
+}
+
+TEST_F(WatchListTest, ListInAFolderThatTakesNoNewFileKeepsItsBackupInTheDataFolder) {
+  // gzlist.txt is the user's to write, its folder is not.
+  files.read_only = {"/opt/fundwatch"};
+  files.files[kPath] = "990001\r\n990002\r\n";
+  w.按钮1.click();
+  remove_row(w, 0);  // 990002
+  w.按钮3.click();
+  EXPECT_TRUE(notices().empty());
+  EXPECT_EQ(files.files, (std::map<std::string, std::string>{
+                             {kPath, "990001\r\n"},
+                             {kDataBackup, "990001\r\n990002\r\n"},
+                         }));
+}
+
+TEST_F(WatchListTest, NoBackupNoSave) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::MemoryFileSystem&)> fail;
+  };
+  const Case cases[] = {
+      {"neither the list's folder nor the data folder takes a new file",
+       [](auto& memory) {
+         memory.read_only = {"/opt/fundwatch", "/home/fund/.local"};
+       }},
+      {"nothing can be written", [](auto& memory) { memory.fail_replacements = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::MemoryFileSystem memory("/opt/fundwatch");
+    platform::ScopedFileSystem scoped(memory);
+    memory.files[kPath] = "990001\r\n";
+    c.fail(memory);
+    std::size_t shown_before = boxes.shown().size();
+    w.按钮3.click();
+    ASSERT_EQ(boxes.shown().size(), shown_before + 1);
+    EXPECT_EQ(boxes.shown().back().text, gbk("保存关注列表失败！"));
+    EXPECT_EQ(memory.files, (std::map<std::string, std::string>{{kPath, "990001\r\n"}}));
+  }
+}
+
+TEST_F(WatchListTest, ClickOnImportWhileAnImportRunsDoesNothing) {
+  // A double click: the second click arrives while the import waits for its
+  // first reply.
+  files.files[kPath] = "990001\r\n990002\r\n990003\r\n";
+  server.hold("/js/990001");
+  std::thread releaser([&] {
+    if (server.wait_until_held(1, 10s)) std::this_thread::sleep_for(50ms);
+    server.release();
+  });
+  Injected second_click([&] { w.按钮1.click(); });
+  w.按钮1.click();
+  releaser.join();
+  ASSERT_TRUE(second_click.done());
+  EXPECT_EQ(codes(), (std::vector<Text>{"990003", "990002", "990001"}));
+  EXPECT_EQ(estimate_requests().size(), 3u);
+  EXPECT_TRUE(notices().empty());
+
+  // The import is over: another window's import runs.
+  MainWindow other;
+  wire_events(other, endpoints);
+  other.按钮1.click();
+  EXPECT_EQ(list_row_count(other.超级列表框1), 3);
 }
 
 TEST_F(WatchListTest, ImportShowsTwentyRefusalBoxesThenOneSummary) {

@@ -1,17 +1,20 @@
 #include "app/watch_list.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "app/fund_rows.h"
 #include "app/notice_cap.h"
+#include "app/watch_list_backups.h"
 #include "app/watch_list_location.h"
 #include "funddata/batch_estimates.h"
 #include "listview/report_list.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "text/gbk_literal.h"
+#include "text/text_search.h"
 
 namespace {
 
@@ -48,7 +51,37 @@ Text with_crlf_line_ends(const Text& text) {
 // the rest are counted and told in one box at the end.
 constexpr int kImportBoxes = 20;
 
-Text backup_path(const Text& path) { return path + gbk(".bak"); }
+// The code of a line: the line without the blanks, tabs and full-width
+// spaces (A1 A1) around it, which an editor or a copied table leaves
+// unseen. Walks the characters, so the second byte of one character and the
+// first of the next are never taken for a full-width space.
+Text code_of_line(const Text& line) {
+  std::size_t first = Text::npos, end = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t length = character_length(line, i);
+    bool blank = (length == 1 && (line[i] == ' ' || line[i] == '\t')) ||
+                 (length == 2 && line.compare(i, 2, "\xA1\xA1") == 0);
+    if (!blank) {
+      if (first == Text::npos) first = i;
+      end = i + length;
+    }
+    i += length;
+  }
+  return first == Text::npos ? Text() : line.substr(first, end - first);
+}
+
+// Set while an import runs: its requests let pending events run, so a
+// second click on 按钮1 (a double click) would start another import inside
+// it. Released however the import ends.
+bool import_running = false;
+
+class ImportRun {
+ public:
+  ImportRun() { import_running = true; }
+  ~ImportRun() { import_running = false; }
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
+};
 
 }  // namespace
 
@@ -84,20 +117,23 @@ Text text_line(const Text& text, int n) {
 Text read_file_line(const Text& path, int n) { return text_line(read_text(path), n); }
 
 std::vector<Text> watch_list_codes(const Text& text) {
-  // Lines are cut from the same trimmed text they are counted in, so leading
-  // blank lines shift nothing. Once every line end is CR LF, the lines that
-  // count_lines counts are the pieces between the CR LF pairs, cut here in
-  // one pass.
-  Text content = with_crlf_line_ends(text);
-  for (int i = 0; i < 3; ++i) trim_outer_crlf(content);
+  // Once every line end is CR LF, the lines are the pieces between the
+  // pairs (none after a final one), cut byte by byte: CR and LF are never
+  // part of a GBK character, even after a stray lead byte. Each line's code
+  // is taken first, so a line of nothing but blanks is a blank line, at the
+  // ends as inside.
+  const Text content = with_crlf_line_ends(text);
   std::vector<Text> codes;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find(crlf(), start);
-    if (end == Text::npos) end = content.size();
-    codes.push_back(content.substr(start, end - start));
+  for (std::size_t start = 0; start < content.size();) {
+    std::size_t end = std::min(content.find(crlf(), start), content.size());
+    codes.push_back(code_of_line(content.substr(start, end - start)));
     start = end + crlf().size();
   }
+  // Up to three blank lines go at each end.
+  std::size_t leading = 0;
+  while (leading < 3 && leading < codes.size() && codes[leading].empty()) ++leading;
+  codes.erase(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(leading));
+  for (int i = 0; i < 3 && !codes.empty() && codes.back().empty(); ++i) codes.pop_back();
   return codes;
 }
 
@@ -113,6 +149,8 @@ bool drops_listed_codes(const Text& old_content, const std::vector<Text>& codes)
 }
 
 void import_watch_list(const EventContext& context) {
+  if (import_running) return;  // a click while an import runs does nothing
+  const ImportRun running;
   NoticeCap boxes(kImportBoxes);
   std::vector<Text> codes = watch_list_codes(read_text(watch_list_path()));
   // Line by line with the per-fund service; with today's services every
@@ -149,7 +187,7 @@ void save_watch_list(const EventContext& context) {
   std::optional<Text> old_content = files.read_file(path);
   bool saved = true;
   if (old_content && drops_listed_codes(*old_content, codes)) {
-    saved = files.replace_file(backup_path(path), *old_content, {.permissions_from = path});
+    saved = keep_watch_list_backup(path, *old_content);
   }
   saved = saved && files.replace_file(path, content);
   if (!saved) platform::message_box(gbk("保存关注列表失败！"), gbk("提示信息"));

@@ -1,9 +1,10 @@
 // The watch-list file gzlist.txt beside the program: one fund code per line,
 // each line ending in CR LF, in GBK. Import adds every listed fund through
 // the adding steps of the fund rows (with the valuation service after one
-// fetch of all the file's codes); save writes the codes of all rows, first
-// keeping the old file as gzlist.txt.bak when the save would drop codes it
-// holds. Files go through platform::file_system(). User-interface thread only.
+// fetch of all the file's codes), one import at a time; save writes the
+// codes of all rows, first keeping the old file among its backups
+// (app/watch_list_backups.h) when the save would drop codes it holds. Files
+// go through platform::file_system(). User-interface thread only.
 #pragma once
 
 #include <vector>
@@ -32,8 +33,9 @@ Text text_line(const Text& text, int n);
 Text read_file_line(const Text& path, int n);
 
 // The codes of a watch-list text in file order: CR LF, a lone CR and a lone
-// LF each end a line; up to three blank lines are dropped at each end, and
-// every other line is one code, empty or not.
+// LF each end a line; a line's code is the line without the blanks, tabs
+// and full-width spaces around it; up to three blank lines are dropped at
+// each end, and every other line is one code, empty or not.
 std::vector<Text> watch_list_codes(const Text& text);
 
 // True when some non-blank line of the file content `old_content` is not

@@ -83,8 +83,15 @@ TEST(WatchListLines, CodesEndAtCrLfLoneCrOrLoneLf) {
       {"P\rQ\nR\r\n", kPqr},
       {"\r\r\rP\rQ\rR\n\n\n\n", kPqr},  // three blank lines dropped at the start
       {"P\r\n\rQ\n\nR", {"P", "", "Q", "", "R"}},
-      {"P\r\n\n\r\n\r\r", {"P", ""}},  // the fourth blank line at the end stays
-      {" P \r\n", {" P "}},
+      {"P\r\n\n\r\n\r\r", {"P", ""}},       // the fourth blank line at the end stays
+      {" P \r\n\tQ\t\r\n \t R  \t", kPqr},  // blanks and tabs around codes
+      {"\xA1\xA1P\xA1\xA1\r\nQ \xA1\xA1\r\n\xA1\xA1\tR", kPqr},  // full-width spaces
+      {"P Q\r\n", {"P Q"}},                                      // a blank inside stays
+      {"P\xB0\xA1\xA1\xA1\r\n", {"P\xB0\xA1"}},                  // a character ending in A1
+      {"P\xB0\xA1\xA1\r\n", {"P\xB0\xA1\xA1"}},                  // no full-width space there
+      {" \r\n\t\r\n\xA1\xA1\r\nP\r\n \r\nQ\r\nR\r\n \r\n\t\r\n\xA1\xA1\r\n",
+       {"P", "", "Q", "R"}},  // lines of blanks are blank lines
+      {"P\r\n \r\n \r\n \r\n \r\n", {"P", ""}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(watch_list_codes(c.text), c.codes) << testing::PrintToString(c.text);
@@ -108,7 +115,9 @@ TEST(WatchListLines, DropsListedCodesWhenANonBlankLineIsMissing) {
       {"empty list", "P\r\n", {}, true},
       {"a line past a zero byte", Text("P\r\n\0Q\r\n", 7), {"P"}, true},
       {"another line end", "P\rQ", {"P"}, true},
-      {"a bad code", " P\r\n", {"P"}, true},
+      {"blanks around a listed code", " P\t\r\n\xA1\xA1Q\xA1\xA1\r\n", {"Q", "P"}, false},
+      {"a line of blanks inside", "P\r\n \r\nQ\r\n", {"Q", "P"}, false},
+      {"a bad code", "P Q\r\n", {"P"}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(drops_listed_codes(c.old_content, c.codes), c.drops) << c.what;

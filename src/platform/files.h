@@ -38,9 +38,10 @@ class FileSystem {
   virtual bool replace_file(const std::string& path, const std::string& bytes,
                             const ReplaceOptions& options = {}) = 0;
 
-  // Where the watch list may live. The base class answers these from the
-  // real disk (user_folders.cpp); the in-memory file system answers them
-  // from its own state.
+  // Where the watch list and its backups may live, and the moves of the
+  // backups. The base class answers these from the real disk
+  // (user_folders.cpp); the in-memory file system answers them from its own
+  // state.
 
   // True when this process may write `path`, an existing file or folder.
   virtual bool writable(const std::string& path) const;
@@ -49,6 +50,13 @@ class FileSystem {
   virtual std::string user_data_directory() const;
   // Makes the folder `path` and its missing parents; true when it is there.
   virtual bool create_directories(const std::string& path);
+  // True when `path` names something, a symbolic link that leads nowhere
+  // included.
+  virtual bool exists(const std::string& path) const;
+  // Gives the file `from` the name `to` in one step, replacing whatever `to`
+  // named; both are in one folder. False, with both names as they were, on
+  // failure (`from` missing, a folder that takes no new name).
+  virtual bool rename_file(const std::string& from, const std::string& to);
 };
 
 // The real file system of the process.

@@ -1,8 +1,11 @@
-// The disk answers of FileSystem about writable paths and the user's data
-// folder, shared by every file system that does not answer them itself.
+// The disk answers of FileSystem about writable paths, the user's data
+// folder and the moves of backups, shared by every file system that does not
+// answer them itself.
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -34,6 +37,24 @@ bool FileSystem::create_directories(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   return std::filesystem::is_directory(path, error);
+}
+
+bool FileSystem::exists(const std::string& path) const {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+bool FileSystem::rename_file(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  // Flushes the folder's new entry to disk; a failure only weakens
+  // durability after a power cut, so it is not reported.
+  std::string folder = std::filesystem::path(to).parent_path().string();
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -83,4 +83,24 @@ TEST(UserFolders, WritableAndCreateDirectoriesOnARealFolder) {
   fs::remove_all(dir);
 }
 
+TEST(UserFolders, ExistsAndRenameOnARealFolder) {
+  std::string pattern = (fs::temp_directory_path() / "fundwatch-folders-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  fs::path dir = pattern;
+  platform::FileSystem& disk = platform::disk_file_system();
+  { std::ofstream(dir / "a") << "first"; }
+  { std::ofstream(dir / "b") << "second"; }
+  fs::create_symlink(dir / "nowhere", dir / "link");
+  EXPECT_TRUE(disk.exists((dir / "a").string()));
+  EXPECT_TRUE(disk.exists((dir / "link").string()));  // leads nowhere, but is there
+  EXPECT_FALSE(disk.exists((dir / "missing").string()));
+
+  EXPECT_TRUE(disk.rename_file((dir / "a").string(), (dir / "b").string()));
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  EXPECT_EQ(disk.read_file((dir / "b").string()), "first");
+  EXPECT_FALSE(disk.rename_file((dir / "a").string(), (dir / "c").string()));
+  EXPECT_FALSE(fs::exists(dir / "c"));
+  fs::remove_all(dir);
+}
+
 }  // namespace

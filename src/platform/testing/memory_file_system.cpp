@@ -3,6 +3,14 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+std::string folder_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace
 
 MemoryFileSystem::MemoryFileSystem(std::string program_directory)
     : directory_(std::move(program_directory)) {}
@@ -18,6 +26,8 @@ bool MemoryFileSystem::replace_file(const std::string& path, const std::string& 
                                     const ReplaceOptions&) {
   ++replacements;
   if (fail_replacements || failing_paths.contains(path)) return false;
+  bool in_read_only_folder = read_only.contains(folder_of(path));
+  if (in_read_only_folder && (read_only.contains(path) || !files.contains(path))) return false;
   files[path] = bytes;
   return true;
 }
@@ -32,6 +42,22 @@ bool MemoryFileSystem::create_directories(const std::string& path) {
     if (path == locked || path.starts_with(locked + "/")) return false;
   }
   directories.insert(path);
+  return true;
+}
+
+bool MemoryFileSystem::exists(const std::string& path) const {
+  return path == directory_ || files.contains(path) || directories.contains(path);
+}
+
+bool MemoryFileSystem::rename_file(const std::string& from, const std::string& to) {
+  auto found = files.find(from);
+  if (fail_renames || found == files.end() || failing_paths.contains(to) ||
+      read_only.contains(folder_of(from))) {
+    return false;
+  }
+  std::string bytes = std::move(found->second);
+  files.erase(found);
+  files[to] = std::move(bytes);
   return true;
 }
 

@@ -18,6 +18,8 @@ class MemoryFileSystem final : public FileSystem {
 
   std::string program_directory() const override { return directory_; }
   std::optional<std::string> read_file(const std::string& path) const override;
+  // Fails as the disk does for this user: a file that `read_only` holds, in
+  // a folder that `read_only` holds, or a new file in such a folder.
   bool replace_file(const std::string& path, const std::string& bytes,
                     const ReplaceOptions& options = {}) override;
   // Writable: the program directory, a file in `files` or a folder in
@@ -27,12 +29,18 @@ class MemoryFileSystem final : public FileSystem {
   // Adds `path` to `directories`; fails when `read_only` holds it or a
   // folder above it.
   bool create_directories(const std::string& path) override;
+  // A file in `files`, or a folder.
+  bool exists(const std::string& path) const override;
+  // Moves an entry of `files`; fails when `from` is missing, its folder is
+  // read-only, `to` is among `failing_paths` or `fail_renames` is set.
+  bool rename_file(const std::string& from, const std::string& to) override;
 
   // The files by path, as last written.
   std::map<std::string, std::string> files;
   bool fail_reads = false;              // every read_file finds nothing
   bool fail_replacements = false;       // every replace_file fails, leaving the file as it was
-  std::set<std::string> failing_paths;  // replace_file of these paths fails
+  std::set<std::string> failing_paths;  // replace_file of these paths, or a rename onto one, fails
+  bool fail_renames = false;            // every rename_file fails
   int replacements = 0;                 // replace_file calls so far, failed ones included
 
   // What this user may write, and where the user's data folder is.
