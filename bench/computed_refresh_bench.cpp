@@ -1,8 +1,9 @@
-// Refresh of 100 listed funds, 80 of them without a service estimate, in the
-// default build against the sample data server adding 20 ms to every reply:
-// their estimates are computed from holdings. The first refresh of a run
-// fetches every such fund's holdings page; later ones only the valuation and
-// one quote request. The floor is one round trip: a bare libcurl GET of the
+// Refresh of 100 listed funds, 80 of them without a service estimate (10 of
+// those feeder funds), in the default build against the sample data server
+// adding 20 ms to every reply: their estimates are computed from holdings or
+// target funds. The first refresh of a run fetches every such fund's
+// holdings page, allocation and (for feeders) position; later ones only the
+// valuation and one quote request. The floor is one round trip: a bare libcurl GET of the
 // valuation reply for the first 50 codes, with the same delay. Runs the real
 // window offscreen; each timing includes the paint that shows the result.
 #include <algorithm>
@@ -15,7 +16,7 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
-#include "funddata/holdings_cache.h"
+#include "funddata/fund_data.h"
 #include "funddata/valuation.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
@@ -30,13 +31,16 @@ using bench::median;
 using bench::seconds_since;
 constexpr int kFunds = 100;
 constexpr int kWithoutEstimate = 80;
+constexpr int kFeeders = 10;
 constexpr int kRounds = 5;
 constexpr std::chrono::milliseconds kDelay{20};
 
-// "96dddd" sample funds have no service estimate, "97dddd" ones have one.
+// "95dddd" sample funds are feeders, "96dddd" ones have stocks and no
+// service estimate, "97dddd" ones have one.
 Text code_of(int i) {
   char code[8];
-  std::snprintf(code, sizeof code, i < kWithoutEstimate ? "96%04d" : "97%04d", i);
+  const char* format = i < kFeeders ? "95%04d" : i < kWithoutEstimate ? "96%04d" : "97%04d";
+  std::snprintf(code, sizeof code, format, i);
   return code;
 }
 
@@ -47,12 +51,12 @@ struct Refresh {
 
 // One refresh of `window`'s rows, up to its paint; the count of rows left
 // without an estimate is added to `failures`.
-Refresh timed_refresh(MainWindow& window, const Endpoints& endpoints, HoldingsCache& holdings,
-                      sample::SampleServer& server, int* failures) {
+Refresh timed_refresh(MainWindow& window, FundData& data, sample::SampleServer& server,
+                      int* failures) {
   ReportList& list = window.超级列表框1;
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
   server.clear_requests();
-  EventContext context{.window = window, .endpoints = endpoints, .holdings = holdings};
+  EventContext context{.window = window, .data = data};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();
@@ -75,7 +79,9 @@ int main() {
   const Endpoints endpoints{.valuation = server.http_base(),
                             .valuation_backup = server.http_base(),
                             .holdings = server.http_base(),
-                            .stock_quote = server.https_base()};
+                            .stock_quote = server.https_base(),
+                            .stock_quote_backup = server.http_base(),
+                            .fund_app = server.http_base()};
   MainWindow window;
   window.window.show();
   ReportList& list = window.超级列表框1;
@@ -87,8 +93,8 @@ int main() {
 
   int failures = 0;
   {
-    HoldingsCache warm;  // every path once, before the delay
-    timed_refresh(window, endpoints, warm, server, &failures);
+    FundData warm{.endpoints = endpoints};  // every path once, before the delay
+    timed_refresh(window, warm, server, &failures);
   }
   bench::bare_get(floor_url);
   server.set_delay(kDelay);
@@ -96,9 +102,9 @@ int main() {
   std::vector<double> firsts, laters, ratios, floors;
   std::size_t first_requests = 0, later_requests = 0;
   for (int round = 0; round < kRounds; ++round) {
-    HoldingsCache holdings;  // a fresh run: no holdings fetched yet
-    Refresh first = timed_refresh(window, endpoints, holdings, server, &failures);
-    Refresh later = timed_refresh(window, endpoints, holdings, server, &failures);
+    FundData data{.endpoints = endpoints};  // a fresh run: nothing fetched yet
+    Refresh first = timed_refresh(window, data, server, &failures);
+    Refresh later = timed_refresh(window, data, server, &failures);
     Clock::time_point start = Clock::now();
     failures += bench::bare_get(floor_url).find("\"success\":true") == std::string::npos;
     double floor = seconds_since(start);
@@ -116,9 +122,9 @@ int main() {
   server.set_delay(std::chrono::milliseconds{0});
 
   std::printf(
-      "refresh of %d funds, %d without a service estimate, %lld ms per reply (median of "
-      "%d):\n",
-      kFunds, kWithoutEstimate, static_cast<long long>(kDelay.count()), kRounds);
+      "refresh of %d funds, %d without a service estimate (%d feeders), %lld ms per reply "
+      "(median of %d):\n",
+      kFunds, kWithoutEstimate, kFeeders, static_cast<long long>(kDelay.count()), kRounds);
   std::printf("  first refresh, holdings not yet fetched: %.3f s, %zu requests\n", median(firsts),
               first_requests);
   std::printf("  refresh with holdings fetched: %.3f s, %zu requests\n", median(laters),

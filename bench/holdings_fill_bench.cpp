@@ -55,8 +55,9 @@ int main() {
   LocalServer server([&](const ServedRequest& request) {
     if (request.target.rfind("/FundArchivesDatas.aspx", 0) == 0) {
       return Reply{.body =
-                       "</td></tr></tbody></table><div class='hide' id='gpdmList'>1.600519,"
-                       "</div></div></div>"};
+                       "var apidata={ content:\"</td></tr></tbody></table><div "
+                       "class='hide' id='gpdmList'>1.600519,</div></div></div>\","
+                       "arryear:[2026],curyear:2026};"};
     }
     if (request.target.rfind("/api/qt/ulist.np/get", 0) == 0) {
       return Reply{.body = replies[current]};
@@ -64,7 +65,8 @@ int main() {
     return Reply{.status = 404, .body = ""};
   });
   std::string base = server.url("");
-  Endpoints endpoints{.trend_chart = base, .holdings = base, .stock_quote = base, .overview = base};
+  FundData data{
+      .endpoints = {.trend_chart = base, .holdings = base, .stock_quote = base, .overview = base}};
 
   MainWindow window;
   window.window.show();
@@ -85,7 +87,7 @@ int main() {
     std::vector<double> times;
     for (int run = 0; run < runs[which]; ++run) {
       Clock::time_point start = Clock::now();
-      show_fund_detail(panel, endpoints);
+      show_fund_detail(panel, data);
       platform::process_pending_events();
       times.push_back(seconds_since(start));
       complete = complete && list_row_count(window.超级列表框2) == sizes[which];

@@ -14,8 +14,8 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
+#include "funddata/fund_data.h"
 #include "funddata/fund_estimate.h"
-#include "funddata/holdings_cache.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -53,16 +53,15 @@ int main() {
     std::fprintf(stderr, "refresh_bench: the sample server did not start\n");
     return 1;
   }
-  Endpoints endpoints{.fund_estimate = server.http_base()};
+  FundData data{.endpoints = {.fund_estimate = server.http_base()}};
   MainWindow window;
   window.window.show();
-  HoldingsCache holdings;
-  EventContext context{.window = window, .endpoints = endpoints, .holdings = holdings};
+  EventContext context{.window = window, .data = data};
   ReportList& list = window.超级列表框1;
   std::vector<std::string> urls;
   for (int i = kFunds - 1; i >= 0; --i) list_insert_row(list, 0, code_of(i));
   for (int i = 0; i < kFunds; ++i)
-    urls.push_back(estimate_url(endpoints.fund_estimate, code_of(i)));
+    urls.push_back(estimate_url(data.endpoints.fund_estimate, code_of(i)));
 
   int failures = 0;
   std::vector<double> ratios, refreshes, floors;
@@ -92,7 +91,8 @@ int main() {
   // the same delay, and the recolouring that ends it.
   server.set_delay(kDelay);
   Clock::time_point start = Clock::now();
-  for (int i = 0; i < kFunds; ++i) failures += fetch_estimate(code_of(i), endpoints).gsz.empty();
+  for (int i = 0; i < kFunds; ++i)
+    failures += fetch_estimate(code_of(i), data.endpoints).gsz.empty();
   double fetches = seconds_since(start);
   start = Clock::now();
   for (const std::string& url : urls) failures += !bare_get(url);

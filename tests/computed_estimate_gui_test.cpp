@@ -190,6 +190,53 @@ TEST_F(ComputedEstimateTest, AFailedQuoteRequestIsTriedOnceOnTheBackupHost) {
   EXPECT_EQ(row_of("990001"), sample_row("990001"));
 }
 
+// 990025 holds 9.50 % at +2.31, 8.20 % at +1.02 and 7.10 % at 0.00 and has
+// 60 % of its net assets in stocks: g = 1.2221 x 0.6. The feeder 990026 holds
+// 513100 (Shanghai, +1.20) with 94.5 % in funds: g = 1.134; the feeder 990027
+// holds 159941 (Shenzhen, -0.80) and its allocation gives no fund share:
+// unscaled. 990024 has neither stocks nor a target. Each fund's allocation
+// and position are asked at most once per run.
+TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
+  files.files["/opt/fundwatch/gzlist.txt"] = "990024\r\n990025\r\n990026\r\n990027\r\n";
+  w.按钮1.click();
+  const std::vector<std::vector<Text>> expected = {
+      {"990027", name_of("990027"), "1.0912", "-0.80%", "1.1000", kComputedTime},
+      {"990026", name_of("990026"), "1.8204", "1.13%", "1.8000", kComputedTime},
+      {"990025", name_of("990025"), "1.2088", "0.73%", "1.2000", kComputedTime},
+      {"990024", name_of("990024"), "1.3000", "0.02%", "1.3000", kPublishedDay},
+  };
+  EXPECT_EQ(rows(), expected);
+  EXPECT_EQ(quote_requests(), std::vector<std::string>{"1.601014,0.300012,0.000011,1.513100,"
+                                                       "0.159941"});
+  auto fund_app_requests = [&] {
+    std::vector<std::string> asked;
+    for (const sample::RequestRecord& r : server.requests()) {
+      if (!r.target.starts_with("/FundMNewApi/")) continue;
+      std::size_t code = r.target.find("FCODE=") + 6;
+      asked.push_back(r.target.substr(13, r.target.find('?') - 13) + " " +
+                      r.target.substr(code, 6));
+    }
+    return asked;
+  };
+  EXPECT_EQ(fund_app_requests(), (std::vector<std::string>{
+                                     "FundMNInverstPosition 990024",
+                                     "FundMNAssetAllocationNew 990025",
+                                     "FundMNInverstPosition 990026",
+                                     "FundMNAssetAllocationNew 990026",
+                                     "FundMNInverstPosition 990027",
+                                     "FundMNAssetAllocationNew 990027",
+                                 }));
+  server.clear_requests();
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    stale_all();
+    w.按钮4.click();
+    EXPECT_EQ(rows(), expected);
+  }
+  EXPECT_TRUE(fund_app_requests().empty());
+  EXPECT_TRUE(holdings_requests().empty());
+  EXPECT_EQ(quote_requests().size(), 2u);
+}
+
 TEST_F(ComputedEstimateTest, ServiceEstimatesAreNeverRecomputed) {
   add("990001");
   add("990003");

@@ -92,6 +92,17 @@ std::optional<SampleFund> find_fund(std::string_view code) {
     fund.gsz = fund.gszzl = fund.gztime = "";
     return fund;
   }
+  if (code.size() == 6 && code.substr(0, 2) == "95" && all_digits(code)) {
+    // A feeder fund: no stocks, one target fund, alternately in Shanghai and
+    // Shenzhen.
+    SampleFund fund = generated_fund(code);
+    fund.gsz = fund.gszzl = fund.gztime = fund.secids = "";
+    fund.fund_share = "90.00";
+    bool shanghai = (code.back() - '0') % 2 == 0;
+    fund.etf_code = shanghai ? "513100" : "159941";
+    fund.etf_name = shanghai ? "示例纳指ETF" : "示例恒科ETF";
+    return fund;
+  }
   return std::nullopt;
 }
 
