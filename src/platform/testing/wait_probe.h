@@ -34,8 +34,9 @@ struct ExposeProbeOptions {
 
 // Runs `during` on this thread while a thread of its own sends the window an
 // expose of its whole area every interval (queued, as the window system's
-// come), asking for all of it to be painted anew, and times the repaint. Returns one time in milliseconds per
-// expose sent while `during` ran; -1 for one not repainted within give_up_ms.
+// come), asking for all of it to be painted anew, and times the repaint.
+// Returns one time in milliseconds per expose sent while `during` ran; -1
+// for one not repainted within give_up_ms.
 std::vector<double> expose_repaint_ms(const Control& window, const std::function<void()>& during,
                                       ExposeProbeOptions options = {});
 
