@@ -2,14 +2,18 @@
 // handle (and so a fresh connection) per request: 1,000 sequential GETs of a
 // small reply from a loopback server each, in alternating rounds so machine
 // noise hits both. Prints both rates and the median per-round time ratio.
+// web_request runs as in the program, with an application object, so its
+// transfers take the path that keeps the window alive.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bare_curl.h"
 #include "http/web_request.h"
+#include "platform/application.h"
 #include "platform/testing/local_servers.h"
 
 namespace {
@@ -29,6 +33,8 @@ double seconds_for(const std::string& url, const std::string& expected, Get get,
 }  // namespace
 
 int main() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // no window is shown
+  platform::Application application;
   curl_global_init(CURL_GLOBAL_DEFAULT);
   const std::string body =
       "jsonpgz({\"fundcode\":\"000001\",\"gsz\":\"1.2345\",\"gszzl\":\"0.12\"});";

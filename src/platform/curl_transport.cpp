@@ -12,6 +12,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/code_page.h"
+#include "platform/curl_wait.h"
 
 namespace platform {
 namespace {
@@ -750,7 +751,7 @@ void CurlTransport::perform_hops(Request& request, std::string_view body) {
     request.status = 0;
     request.header_block.clear();
     request.body.clear();
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = internal::perform_transfer(curl);
     curl_off_t uploaded = 0;
     curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
     request.failed = hop_failure_step(code, request, uploaded, hop_body.size());

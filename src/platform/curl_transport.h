@@ -2,7 +2,9 @@
 // connects, sends, follows redirects hop by hop, and collects the final
 // reply's header block and body, which receive(), query_data_available() and
 // read_data() then hand out. Each request uses its own curl handle, closed
-// before send() returns on every path.
+// before send() returns on every path. While send() waits, the window keeps
+// painting and user input is held (curl_wait.h); once the program is closing,
+// send() fails at once without connecting.
 #pragma once
 
 #include <cstddef>

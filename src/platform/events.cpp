@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "platform/event_hold.h"
+
 namespace platform {
 
 void process_pending_events() {
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  if (QCoreApplication::instance() == nullptr) return;
+  internal::deliver_held_events();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace platform

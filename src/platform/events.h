@@ -5,8 +5,10 @@
 
 namespace platform {
 
-// Dispatches every event waiting in the user-interface thread's queue and
-// returns. Does nothing when no application object exists.
+// Delivers, in the order they came, the input, timer ticks and close that
+// were held while a transfer waited, then dispatches every event waiting in
+// the user-interface thread's queue and returns. Does nothing when no
+// application object exists.
 void process_pending_events();
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/curl_transport.h"
+#include "platform/curl_wait.h"
 #include "platform/transport.h"
 
 namespace platform {
@@ -65,7 +66,7 @@ std::string download_image(const std::string& url, ImageDownloadOptions options)
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBodyBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  if (curl_easy_perform(curl) != CURLE_OK) return {};
+  if (internal::perform_transfer(curl) != CURLE_OK) return {};
   return body;
 }
 

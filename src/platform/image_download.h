@@ -1,6 +1,8 @@
 // Downloads an image (or any resource) with one HTTP GET, the toolkit's
-// "read a URL into bytes" call. Blocks the calling thread until the transfer
-// ends, at most four times its time limit; holds nothing afterwards.
+// "read a URL into bytes" call. Returns when the transfer ends, at most four
+// times its time limit; holds nothing afterwards. On the user-interface
+// thread the window keeps painting meanwhile (curl_wait.h); once the program
+// is closing nothing is fetched.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/event_hold.h"
 #include "platform/message_box_hook.h"
 #include "platform/native_widget.h"
 
@@ -27,6 +28,7 @@ MessageBoxHook set_message_box_hook(MessageBoxHook replacement) {
 }  // namespace internal
 
 void message_box(const std::string& text, const std::string& title) {
+  if (internal::closing()) return;  // the window is gone; nobody could answer
   if (hook()) {
     hook()(title, text);
     return;

@@ -1,5 +1,6 @@
 // Modal message boxes with an OK button only and no icon. The call returns
-// when the user has answered. Text is GBK. User-interface thread only.
+// when the user has answered; once the program is closing (its window
+// closed), none is shown. Text is GBK. User-interface thread only.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
 // A timer with a period in milliseconds and an elapsed event. It has a place
 // on its parent at design time but is never visible. Setting the period it
 // already has changes nothing; another period stops it and, when greater than
-// 0, starts it again with its next tick one full period later.
+// 0, starts it again with its next tick one full period later. A tick that
+// comes while a transfer waits is held, as user input is, and delivered at
+// the next process_pending_events; none runs once the program is closing.
 // User-interface thread only.
 #pragma once
 

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/event_hold.h"
 #include "platform/handles.h"
 #include "platform/native_widget.h"
 
@@ -31,6 +33,7 @@ struct Window::Impl {
   int outer_height = 0;
   QSize applied_frame_extra{-1, -1};
   bool shown_once = false;
+  bool closed = false;  // accepted a close and not shown since
   std::function<void()> created;
 
   QWidget* widget() const { return owner->native().widget; }
@@ -66,8 +69,21 @@ bool TopLevelWidget::event(QEvent* event) {
 }
 
 void TopLevelWidget::closeEvent(QCloseEvent* event) {
+  // A close request during a transfer's wait ends the wait; the request
+  // itself goes down the chain where pending events are next let in.
+  if (internal::waiting()) {
+    internal::hold_close([widget = QPointer<QWidget>(this)] {
+      if (widget) widget->close();
+    });
+    event->ignore();
+    return;
+  }
   if (internal::send_close(impl_->owner->handle())) {
     event->accept();
+    if (!impl_->closed) {
+      impl_->closed = true;
+      internal::note_window_closed(true);
+    }
   } else {
     event->ignore();
   }
@@ -98,10 +114,17 @@ Window::Window(const WindowOptions& options, std::unique_ptr<Impl> impl)
   impl_->place();
 }
 
-Window::~Window() { internal::unregister(handle()); }
+Window::~Window() {
+  if (impl_->closed) internal::note_window_closed(false);
+  internal::unregister(handle());
+}
 
 void Window::show() {
   QWidget* w = impl_->widget();
+  if (impl_->closed) {
+    impl_->closed = false;
+    internal::note_window_closed(false);
+  }
   w->show();
   impl_->place();
   if (!impl_->shown_once) {

@@ -1,7 +1,10 @@
 // A top-level window with a fixed frame: a title bar with system menu and a
 // minimise button, no maximise button, not resizable, centred on the screen
 // when created. Its messages run through its window-procedure chain; closing
-// it sends kWmClose down that chain. User-interface thread only.
+// it sends kWmClose down that chain (a close that comes while a transfer
+// waits is held until pending events are next let in). Once it has closed,
+// the program is closing until it is shown again or destroyed.
+// User-interface thread only.
 #pragma once
 
 #include <functional>
