@@ -34,8 +34,7 @@ Text query_escaped(const Text& text) {
 std::optional<Text> fetch_json_body(const Text& url, const Text& extra_headers) {
   Text status;
   Bytes body;
-  web_request(url,
-              {.extra_headers = extra_headers, .status_text = &status, .reply_bytes = &body});
+  web_request(url, {.extra_headers = extra_headers, .status_text = &status, .reply_bytes = &body});
   if (!is_success_status(status)) return std::nullopt;
   return body;
 }
