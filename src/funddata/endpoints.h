@@ -15,4 +15,5 @@ struct Endpoints {
   Text holdings = {};          // fund-holdings page
   Text stock_quote = {};       // stock quotes (HTTPS, JSONP)
   Text overview = {};          // fund-overview page
+  Text quote_history = {};     // minute prices of one security
 };
