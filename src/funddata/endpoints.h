@@ -17,4 +17,5 @@ struct Endpoints {
   Text stock_quote_backup = {};  // the quotes of computed estimates, asked when `stock_quote` fails
   Text fund_app = {};            // asset allocation and feeder targets of a fund
   Text overview = {};            // fund-overview page
+  Text quote_history = {};       // minute prices of one security
 };

@@ -14,6 +14,7 @@
 #include "sample_server/chart_png.h"
 #include "sample_server/fund_app_reply.h"
 #include "sample_server/holdings_page.h"
+#include "sample_server/minute_trends.h"
 #include "sample_server/sample_data.h"
 #include "sample_server/self_signed.h"
 #include "sample_server/stock_quotes.h"
@@ -119,6 +120,9 @@ Reply route(const RequestRecord& record) {
   }
   if (path == "/FundMNewApi/FundMNInverstPosition") {
     return {200, kJson, fund_position_reply(query_value(query, "FCODE").value_or(""))};
+  }
+  if (path == "/api/qt/stock/trends2/get") {
+    return {200, kJson, minute_trends_reply(query_value(query, "secid").value_or(""))};
   }
   if (path == "/matiaria") {
     return {200, kHtml, overview_page(query_value(query, "fundCode").value_or(""))};

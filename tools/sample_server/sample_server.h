@@ -23,9 +23,11 @@
 //   /FundMNewApi/FundMNInverstPosition?FCODE=<code>&...
 //                                              fund-app JSON (see fund_app_reply.h)
 //   /matiaria?fundCode=<code>                  overview page
+//   /api/qt/stock/trends2/get?secid=<secid>&... minute prices JSON (see
+//                                              minute_trends.h)
 // Anything else gets 404. Replies are UTF-8 and sent uncompressed unless
 // the client asks for gzip or br. Known funds: see sample_data.h;
-// the pages: holdings_page.h, stock_quotes.h.
+// the pages: holdings_page.h, stock_quotes.h, minute_trends.h.
 #pragma once
 
 #include <chrono>

@@ -184,6 +184,31 @@ TEST_F(SampleServerTest, QuotesCarryTheAskedFieldsInNumberOrder) {
             "{\"f3\":\"-\",\"f12\":\"600099\",\"f13\":1,\"f124\":1796970600}]}}");
 }
 
+TEST_F(SampleServerTest, MinutePricesForStocksAndTargetFundsAndAHostThatRefusesThem) {
+  const std::string path = "/api/qt/stock/trends2/get?secid=";
+  const std::string tail =
+      "&fields1=f1,f2,f3,f4,f5,f6,f7,f8&fields2=f51,f52,f53,f54,f55,f56,f57,f58&iscr=0&ndays=1";
+  auto rows = [](const std::string& body) {
+    std::string trends = between(body, "\"trends\":[", "]");
+    return trends.empty() ? 0 : std::count(trends.begin(), trends.end(), ',') / 8 + 1;
+  };
+  std::string rising = body_of(get(path + "0.300012" + tail));
+  EXPECT_EQ(rows(rising), 241);
+  EXPECT_NE(rising.find("\"2026-12-11 09:30,"), std::string::npos);
+  EXPECT_EQ(rising.find("\"2026-12-11 13:00,"), std::string::npos);  // no row at 13:00
+  EXPECT_NE(rising.find(",45.60,"), std::string::npos);              // the quoted price, last
+  EXPECT_EQ(rows(body_of(get(path + "1.513100" + tail))), 241);
+  EXPECT_EQ(rows(body_of(get_tls(path + "0.002015" + tail))), 211);  // to 14:30
+  EXPECT_NE(body_of(get(path + "1.600099" + tail)).find("\"trends\":[]"), std::string::npos);
+  EXPECT_NE(body_of(get(path + "1.999999" + tail)).find("\"data\":null"), std::string::npos);
+
+  server_.set_failure({.mode = FailureMode::kStatus500, .target_prefix = "/api/qt/stock/trends2/"});
+  httplib::Result refused = get(path + "0.300012" + tail);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 500);
+  EXPECT_NE(body_of(get(kQuoteTarget + std::string("0.300012,") + kQuoteTail)), "");
+}
+
 TEST_F(SampleServerTest, OverviewPageHoldsItsFieldsAndOneFundLacksTheSize) {
   std::string page = body_of(get("/matiaria?fundCode=990001"));
   EXPECT_EQ(between(page, "\"establishmentDate\":\"", "\""), "2015-06-18");

@@ -1,0 +1,108 @@
+#include "funddata/intraday_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+// Minute prices of one session from (mark, change) pairs, closes against 10.
+std::shared_ptr<const MinutePrices> minutes(std::vector<std::pair<int, double>> changes,
+                                            Text date = "2026-05-08") {
+  MinutePrices prices{.pre_close = 10, .date = changes.empty() ? Text() : date};
+  for (auto [mark, change] : changes) {
+    prices.minutes.push_back(
+        {.session_minute = mark, .close = 10 * (1 + change / 100), .change_percent = change});
+  }
+  return std::make_shared<const MinutePrices>(std::move(prices));
+}
+
+std::vector<std::pair<int, double>> points_of(const IntradayCurve& curve) {
+  std::vector<std::pair<int, double>> points;
+  for (const CurvePoint& point : curve.points) {
+    points.emplace_back(point.session_minute, point.change_percent);
+  }
+  return points;
+}
+
+TEST(IntradayCurve, AStockWithoutARowKeepsItsLastChange) {
+  EstimateModel model{.parts = {{"1.600001", 30}, {"0.000002", 10}}, .scale = 0.5};
+  MinutePriceTable prices = {{"1.600001", minutes({{0, 1.0}, {1, 2.0}, {120, 3.0}})},
+                             {"0.000002", minutes({{0, -1.0}, {121, -2.0}})}};
+  IntradayCurve curve = intraday_curve(model, prices);
+  EXPECT_EQ(curve.date, "2026-05-08");
+  // (30 a + 10 b) / 40 x 0.5 at each mark where either stock has a row.
+  std::vector<std::pair<int, double>> expected = {{0, (30 * 1.0 + 10 * -1.0) / 40 * 0.5},
+                                                  {1, (30 * 2.0 + 10 * -1.0) / 40 * 0.5},
+                                                  {120, (30 * 3.0 + 10 * -1.0) / 40 * 0.5},
+                                                  {121, (30 * 3.0 + 10 * -2.0) / 40 * 0.5}};
+  std::vector<std::pair<int, double>> got = points_of(curve);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, expected[i].first) << i;
+    EXPECT_DOUBLE_EQ(got[i].second, expected[i].second) << i;
+  }
+}
+
+TEST(IntradayCurve, EndsWhereTheRowStandsAtTheSamePrices) {
+  EstimateModel model{.parts = {{"1.600001", 9.5},
+                                {"0.300002", 8.2},
+                                {"1.600099", 7.1},
+                                {"116.00981", 6.4},
+                                {"0.000077", 5.3}},
+                      .scale = 0.9376};
+  MinutePriceTable prices = {
+      {"1.600001", minutes({{0, 0.4}, {60, -0.3}, {240, 1.02}})},
+      {"0.300002", minutes({{0, -0.2}, {200, -0.35}})},  // its last row before the close
+      {"1.600099", minutes({})},                         // suspended all day
+      {"116.00981", nullptr},                            // minute prices refused
+      {"0.000077", minutes({{10, 2.31}, {240, 2.5}})}};
+  IntradayCurve curve = intraday_curve(model, prices);
+  ASSERT_FALSE(curve.points.empty());
+  EXPECT_EQ(curve.points.back().session_minute, 240);
+
+  // The row's estimate from each stock's last change, the way the quotes give them.
+  ChangeTable last_changes = {{"1.600001", 1.02}, {"0.300002", -0.35}, {"0.000077", 2.5}};
+  std::optional<double> row = model_growth(model, last_changes);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_DOUBLE_EQ(curve.points.back().change_percent, *row);
+}
+
+TEST(IntradayCurve, ASuspendedStockDoesNotPullTheCurveToZero) {
+  EstimateModel model{.parts = {{"1.600001", 30}, {"1.600099", 50}}};
+  for (auto suspended :
+       {minutes({}), minutes({{0, 5.0}}, "2026-05-07"), std::shared_ptr<const MinutePrices>()}) {
+    IntradayCurve curve = intraday_curve(
+        model, {{"1.600001", minutes({{0, 1.0}, {240, 1.0}})}, {"1.600099", suspended}});
+    EXPECT_EQ(points_of(curve), (std::vector<std::pair<int, double>>{{0, 1.0}, {240, 1.0}}));
+    EXPECT_EQ(curve.date, "2026-05-08");
+  }
+}
+
+TEST(IntradayCurve, TheMinimumQuotedShareHoldsAtEveryMinute) {
+  // Each stock alone stands for 15 % of net value: no estimate until both
+  // have traded.
+  EstimateModel model{.parts = {{"1.600001", 15}, {"1.600002", 15}}};
+  IntradayCurve curve = intraday_curve(
+      model,
+      {{"1.600001", minutes({{0, 1.0}, {1, 1.0}, {2, 1.0}})}, {"1.600002", minutes({{2, 3.0}})}});
+  EXPECT_EQ(points_of(curve), (std::vector<std::pair<int, double>>{{2, 2.0}}));
+
+  // A feeder's one target has no minimum.
+  EstimateModel feeder{.parts = {{"1.513100", 1}}, .scale = 0.95, .feeder = true};
+  curve = intraday_curve(feeder, {{"1.513100", minutes({{0, 2.0}, {240, -1.0}})}});
+  EXPECT_EQ(points_of(curve), (std::vector<std::pair<int, double>>{{0, 1.9}, {240, -0.95}}));
+}
+
+TEST(IntradayCurve, NoPricesNoCurve) {
+  EstimateModel model{.parts = {{"1.600001", 30}}};
+  for (const MinutePriceTable& prices :
+       {MinutePriceTable{}, MinutePriceTable{{"1.600001", minutes({})}},
+        MinutePriceTable{{"1.600002", minutes({{0, 1.0}})}}}) {
+    IntradayCurve curve = intraday_curve(model, prices);
+    EXPECT_TRUE(curve.points.empty());
+    EXPECT_TRUE(curve.date.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "funddata/minute_prices.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/testing/local_servers.h"
+
+namespace {
+
+using testing_servers::LocalServer;
+using testing_servers::Reply;
+using testing_servers::ServedRequest;
+
+std::string reply_with(const std::string& trends, const std::string& pre_close = "10") {
+  return "{\"rc\":0,\"data\":{\"code\":\"600000\",\"market\":1,\"name\":\"x\",\"decimal\":2,"
+         "\"preClose\":" +
+         pre_close + ",\"prePrice\":9.5,\"trendsTotal\":256,\"trends\":[" + trends + "]}}";
+}
+
+TEST(MinutePrices, SessionMinuteSkipsTheLunchBreak) {
+  struct Case {
+    int hour, minute;
+    std::optional<int> mark;
+  };
+  const Case cases[] = {
+      {9, 29, std::nullopt},  {9, 30, 0},
+      {10, 30, 60},           {11, 30, 120},
+      {11, 31, std::nullopt}, {12, 59, std::nullopt},
+      {13, 0, 120},           {13, 1, 121},
+      {14, 30, 210},          {15, 0, 240},
+      {15, 1, std::nullopt},  {24, 0, std::nullopt},
+      {9, 60, std::nullopt},  {-1, 30, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(session_minute(c.hour, c.minute), c.mark) << c.hour << ":" << c.minute;
+  }
+}
+
+TEST(MinutePrices, ReadsSessionRowsAgainstThePreviousClose) {
+  std::string body = reply_with(
+      "\"2026-05-08 09:25,10,10.10,10,10,0,0.00,10\","  // before the open: not drawn
+      "\"2026-05-08 09:30,10.00,10.20,10.2,10.2,1291,1.0,10.2\","
+      "\"2026-05-08 09:31,10.2,11,11,10,1291,1.0,10.6\","  // a close without decimals
+      "\"2026-05-08 09:32,10.2\","                         // no close
+      "\"2026-05-08 09:33,10.2,abc,1,1,1,1,1\","           // close not a number
+      "\"2026-05-08 09:34,10.2,0,1,1,1,1,1\","             // close not positive
+      "\"2026-05-08 9:35,10.2,10.3,1,1,1,1,1\","           // time of the wrong shape
+      "\"2026-5-08 09:36,10.2,10.3,1,1,1,1,1\","           // date of the wrong shape
+      "\"garbage\",123,null,"
+      "\"2026-05-08 11:30,10,9.90,1,1,1,1,1\","
+      "\"2026-05-08 12:00,10,9.70,1,1,1,1,1\","  // lunch break: not drawn
+      "\"2026-05-08 13:01,10,9.80,1,1,1,1,1\","
+      "\"2026-05-08 15:00,10,10.05,1,1,1,1,1\","
+      "\"2026-05-08 15:01,10,12.00,1,1,1,1,1\"");  // after the close: not drawn
+  std::optional<MinutePrices> prices = read_minute_prices(body);
+  ASSERT_TRUE(prices.has_value());
+  EXPECT_EQ(prices->pre_close, 10.0);
+  EXPECT_EQ(prices->date, "2026-05-08");
+  struct Expected {
+    int mark;
+    double close, change;
+  };
+  const Expected expected[] = {
+      {0, 10.2, 2.0}, {1, 11.0, 10.0}, {120, 9.9, -1.0}, {121, 9.8, -2.0}, {240, 10.05, 0.5}};
+  ASSERT_EQ(prices->minutes.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(prices->minutes[i].session_minute, expected[i].mark) << i;
+    EXPECT_DOUBLE_EQ(prices->minutes[i].close, expected[i].close) << i;
+    // Against preClose (10), not prePrice (9.5).
+    EXPECT_NEAR(prices->minutes[i].change_percent, expected[i].change, 1e-9) << i;
+  }
+}
+
+TEST(MinutePrices, OneSessionOneRowPerMark) {
+  // 13:00 is the same mark as 11:30: the later row counts. Rows of an
+  // earlier date than the last usable row are another session's.
+  std::optional<MinutePrices> prices =
+      read_minute_prices(reply_with("\"2026-05-07 14:59,0,9.00,1,1,1,1,1\","
+                                    "\"2026-05-08 11:30,0,10.10,1,1,1,1,1\","
+                                    "\"2026-05-08 13:00,0,10.20,1,1,1,1,1\","
+                                    "\"2026-05-08 09:31,0,10.30,1,1,1,1,1\""));
+  ASSERT_TRUE(prices.has_value());
+  EXPECT_EQ(prices->date, "2026-05-08");
+  ASSERT_EQ(prices->minutes.size(), 2u);
+  EXPECT_EQ(prices->minutes[0].session_minute, 1);
+  EXPECT_EQ(prices->minutes[1].session_minute, 120);
+  EXPECT_DOUBLE_EQ(prices->minutes[1].close, 10.2);
+}
+
+TEST(MinutePrices, RepliesWithoutDataAndBrokenReplies) {
+  const std::string row = "\"2026-05-08 09:30,10,10.2,1,1,1,1,1\"";
+  for (const std::string& empty : {
+           "{\"rc\":102,\"data\":{\"preClose\":10,\"trends\":[" + row + "]}}",
+           "{\"data\":{\"preClose\":10,\"trends\":[" + row + "]}}",
+           std::string("{\"rc\":0,\"data\":null}"),
+           reply_with(""),             // suspended all day
+           reply_with(row, "0"),       // no previous close to measure against
+           reply_with(row, "\"10\""),  // nor here
+           reply_with(row, "null"),
+           std::string("{\"rc\":0,\"data\":{\"preClose\":10}}"),
+       }) {
+    std::optional<MinutePrices> prices = read_minute_prices(empty);
+    ASSERT_TRUE(prices.has_value()) << empty;
+    EXPECT_TRUE(prices->minutes.empty()) << empty;
+  }
+  for (const char* broken : {"", "<html>502</html>", "{\"rc\":0,\"data\":{", "cb({});"}) {
+    EXPECT_FALSE(read_minute_prices(broken).has_value()) << broken;
+  }
+}
+
+TEST(MinutePrices, FetchAsksForTheSecidsMinutesOfOneDay) {
+  LocalServer server([](const ServedRequest&) {
+    return Reply{.body = reply_with("\"2026-05-08 09:30,10,10.2,1,1,1,1,1\"")};
+  });
+  std::optional<MinutePrices> prices =
+      fetch_minute_prices({.quote_history = server.url("")}, "1.600000");
+  ASSERT_TRUE(prices.has_value());
+  EXPECT_EQ(prices->minutes.size(), 1u);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].target,
+            "/api/qt/stock/trends2/get?secid=1.600000&fields1=f1,f2,f3,f4,f5,f6,f7,f8"
+            "&fields2=f51,f52,f53,f54,f55,f56,f57,f58&iscr=0&ndays=1");
+  // A secid cannot add query keys.
+  EXPECT_EQ(minute_prices_url("http://h", "1.6&x=1"),
+            "http://h/api/qt/stock/trends2/get?secid=1.6%26x%3D1&fields1=f1,f2,f3,f4,f5,f6,f7,f8"
+            "&fields2=f51,f52,f53,f54,f55,f56,f57,f58&iscr=0&ndays=1");
+}
+
+TEST(MinutePrices, FetchFailsOnAnErrorStatusOrAPageThatIsNotJson) {
+  for (Reply reply : {Reply{.status = 503, .body = reply_with("")}, Reply{.body = "<html>"}}) {
+    LocalServer server([&](const ServedRequest&) { return reply; });
+    EXPECT_FALSE(fetch_minute_prices({.quote_history = server.url("")}, "1.600000").has_value());
+  }
+  EXPECT_FALSE(fetch_minute_prices({.quote_history = "http://127.0.0.1:1"}, "1.600000"));
+}
+
+class MinutePriceCacheTest : public testing::Test {
+ protected:
+  // 2026-05-08 10:00 China time.
+  std::int64_t now_ = 1778205600;
+  std::atomic<bool> failing_{false};
+  LocalServer server_{[this](const ServedRequest&) {
+    if (failing_) return Reply{.status = 500};
+    return Reply{.body = reply_with("\"2026-05-08 09:30,10,10.2,1,1,1,1,1\"")};
+  }};
+  Endpoints endpoints_{.quote_history = server_.url("")};
+  MinutePriceCache cache_{{.now_seconds = [this] { return now_; }}};
+
+  std::size_t requests() const { return server_.requests().size(); }
+};
+
+TEST_F(MinutePriceCacheTest, AsksAgainOnlyWhenAMinuteOld) {
+  std::shared_ptr<const MinutePrices> first = cache_.get(endpoints_, "1.600000");
+  ASSERT_NE(first, nullptr);
+  now_ += 59;
+  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), first);
+  EXPECT_EQ(requests(), 1u);
+  ASSERT_NE(cache_.get(endpoints_, "0.000001"), nullptr);  // another secid: its own entry
+  EXPECT_EQ(requests(), 2u);
+  now_ += 1;
+  std::shared_ptr<const MinutePrices> second = cache_.get(endpoints_, "1.600000");
+  EXPECT_EQ(requests(), 3u);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(first->minutes.size(), 1u);  // still readable by whoever holds it
+}
+
+TEST_F(MinutePriceCacheTest, FailuresAreNotKept) {
+  failing_ = true;
+  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), nullptr);
+  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), nullptr);
+  EXPECT_EQ(requests(), 2u);
+  failing_ = false;
+  std::shared_ptr<const MinutePrices> kept = cache_.get(endpoints_, "1.600000");
+  ASSERT_NE(kept, nullptr);
+  // A failed renewal answers what the day has, and asks again next time.
+  failing_ = true;
+  now_ += 60;
+  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), kept);
+  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), kept);
+  EXPECT_EQ(requests(), 5u);
+}
+
+TEST_F(MinutePriceCacheTest, ANewChinaDayStartsEmpty) {
+  now_ = 1778255999;  // 2026-05-08 23:59:59 China time
+  ASSERT_NE(cache_.get(endpoints_, "1.600000"), nullptr);
+  now_ += 1;  // midnight in China, one second later
+  failing_ = true;
+  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), nullptr);
+  EXPECT_EQ(requests(), 2u);
+}
+
+}  // namespace
