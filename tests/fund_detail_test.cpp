@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fund_window_fixture.h"
@@ -299,3 +300,92 @@ TEST_F(FundDetailTest, RowsAddedDuringTheLoadDoNotChangeWhoseOverviewIsShown) {
 }
 
 }  // namespace
+
+// The default build draws today's chart itself from the fund's estimate
+// model and the minute prices of its parts; it never asks the chart host.
+class DrawnChartTest : public FundDetailTest {
+ protected:
+  DrawnChartTest() { valuation_build = true; }
+
+  // The pixels of the chart in the colour `colour` (0x00BBGGRR).
+  int pixels_of(Colour colour) const {
+    platform::RgbaImage image = platform::probe::grab(w.图片框1);
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) count += pixel(image, x, y) == colour;
+    }
+    return count;
+  }
+
+  std::vector<std::string> minute_secids() const {
+    const std::string prefix = "/api/qt/stock/trends2/get?secid=";
+    std::vector<std::string> secids;
+    for (const sample::RequestRecord& r : server.requests()) {
+      if (r.target.starts_with(prefix)) {
+        secids.push_back(r.target.substr(prefix.size(), r.target.find('&') - prefix.size()));
+      }
+    }
+    return secids;
+  }
+};
+
+TEST_F(DrawnChartTest, ARisingAndAFallingFundGetTheirOwnCurves) {
+  add("990022");  // falling, computed
+  add("990021");  // rising, computed
+  server.clear_requests();
+  click_fund(0);
+  ASSERT_TRUE(w.图片框1.has_picture());
+  EXPECT_EQ(minute_secids(),
+            (std::vector<std::string>{"1.601014", "0.300012", "116.00981", "1.600099"}));
+  // Each curve ends where its row stands; on the way it may cross zero.
+  EXPECT_GT(pixels_of(kRed), 100);
+  EXPECT_GT(pixels_of(kRed), pixels_of(kGreen));
+  click_fund(1);
+  EXPECT_GT(pixels_of(kGreen), 100);
+  EXPECT_GT(pixels_of(kGreen), pixels_of(kRed));
+  for (const std::string& target : targets()) {
+    EXPECT_EQ(target.find("/charts/"), std::string::npos) << target;
+  }
+  // Minute prices are kept for a minute: the second click on 990021 asks
+  // none again.
+  server.clear_requests();
+  click_fund(0);
+  EXPECT_TRUE(minute_secids().empty());
+}
+
+TEST_F(DrawnChartTest, AFundWithoutACurveGetsAnEmptyChartNotAnothersOne) {
+  add("990021");
+  add("990024");  // neither stocks nor a target: no curve, no growth shown
+  click_fund(1);
+  ASSERT_TRUE(w.图片框1.has_picture());
+  EXPECT_GT(pixels_of(kRed), 100);
+  click_fund(0);
+  ASSERT_TRUE(w.图片框1.has_picture());
+  EXPECT_EQ(pixels_of(kRed), 0);
+  EXPECT_EQ(pixels_of(kGreen), 0);
+}
+
+// A click on another fund while the first one's load waits: the later
+// load is what stays in the panel, holdings, overview and chart.
+TEST_F(DrawnChartTest, ASupersededLoadWritesNothingMore) {
+  add("990022");
+  add("990021");
+  using namespace std::chrono_literals;
+  // Held while 990021's chart waits for its first minute prices.
+  server.hold("/api/qt/stock/trends2/get?secid=1.601014");
+  std::thread releaser([&] {
+    if (server.wait_until_held(1, 10s)) std::this_thread::sleep_for(50ms);
+    server.release();
+  });
+  Injected second_click([&] { click_fund(1); });
+  click_fund(0);
+  releaser.join();
+  ASSERT_TRUE(second_click.done());
+  EXPECT_EQ(holding_codes(), (std::vector<Text>{"600013", "002015", "000011"}));
+  EXPECT_NE(w.标签3.text().find(gbk(sample::find_fund("990022")->manager)), Text::npos);
+  // The chart is the one a load of 990022 alone draws.
+  platform::RgbaImage shown = platform::probe::grab(w.图片框1);
+  click_fund(1);
+  platform::RgbaImage alone = platform::probe::grab(w.图片框1);
+  EXPECT_TRUE(shown.pixels == alone.pixels);
+}

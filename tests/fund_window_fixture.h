@@ -63,7 +63,8 @@ class FundWindowTest : public testing::Test {
                           .holdings = server.http_base(),
                           .stock_quote = server.https_base(),
                           .fund_app = server.http_base(),
-                          .overview = server.http_base()};
+                          .overview = server.http_base(),
+                          .quote_history = server.http_base()};
     if (valuation_build) {
       ASSERT_TRUE(backup.start());
       endpoints.fund_estimate.clear();

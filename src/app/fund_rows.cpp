@@ -66,7 +66,14 @@ AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
   fetch_estimates_in_turn(
       data, 1, [&](int) { return std::optional<Text>(code); },
       [&](const Text&, const FundEstimate& fetched) { estimate = fetched; });
-  return add_fetched_fund_row(window, code, estimate, options);
+  AddResult result = add_fetched_fund_row(window, code, estimate, options);
+  if (result == AddResult::kAdded) remember_shown_growth(data, code, estimate);
+  return result;
+}
+
+void remember_shown_growth(FundData& data, const Text& code, const FundEstimate& estimate) {
+  if (estimate.source == EstimateSource::kPublished || !estimate.growth) return;
+  data.shown.record(code, estimate.gztime, *estimate.growth);
 }
 
 AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
@@ -139,7 +146,9 @@ void refresh_all_funds(const EventContext& context) {
   fetch_estimates_in_turn(context.data, list_row_count(list), code_at,
                           [&](const Text& code, const FundEstimate& estimate) {
                             // A failed request leaves the row as it was.
-                            if (!estimate.failed) write_values(list, code, estimate);
+                            if (estimate.failed) return;
+                            write_values(list, code, estimate);
+                            remember_shown_growth(context.data, code, estimate);
                           });
   recolour_fund_list(context.window);
 }

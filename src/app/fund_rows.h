@@ -33,6 +33,10 @@ AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
 AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
                                const AddOptions& options = {});
 
+// Keeps the growth a row now shows, with its time, for the chart of a fund
+// without minute prices; published values are not estimates and are left out.
+void remember_shown_growth(FundData& data, const Text& code, const FundEstimate& estimate);
+
 // The text of column 5 for `estimate`: its time, followed by " 算" for a
 // computed estimate, or its date followed by " 净" for a published value.
 Text time_cell(const FundEstimate& estimate);

@@ -159,7 +159,10 @@ void import_watch_list(const EventContext& context) {
       context.data, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
       [&](const Text& code, const FundEstimate& estimate) {
-        add_fetched_fund_row(context.window, code, estimate, {.notices = &boxes});
+        if (add_fetched_fund_row(context.window, code, estimate, {.notices = &boxes}) ==
+            AddResult::kAdded) {
+          remember_shown_growth(context.data, code, estimate);
+        }
       });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);

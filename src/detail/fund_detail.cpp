@@ -3,14 +3,18 @@
 #include <vector>
 
 #include "detail/fund_overview.h"
+#include "funddata/batch_estimates.h"
 #include "funddata/detail_urls.h"
+#include "funddata/fund_models.h"
 #include "funddata/fund_pages.h"
+#include "funddata/intraday_curve.h"
 #include "funddata/quote_lists.h"
 #include "listview/cell_colours.h"
 #include "platform/events.h"
 #include "platform/image_download.h"
 #include "platform/message_box.h"
 #include "platform/png_decoder.h"
+#include "platform/trend_chart_drawing.h"
 #include "text/gbk_literal.h"
 #include "text/number.h"
 
@@ -25,6 +29,50 @@ constexpr int kHoldingColumns = 5;
 void show_chart(platform::PictureBox& chart, const Text& url) {
   chart.show();
   chart.set_picture(platform::decode_png(platform::download_image(url)));
+}
+
+// The loads started so far; a load whose number is no longer the newest was
+// superseded by a later click and writes nothing more to the panel.
+int loads_started = 0;
+
+// The service's current estimate as the row shows it ("估值 0.52%"), for a
+// row whose time carries no marker of a computed or published value; empty
+// otherwise.
+Text service_caption(const ReportList& funds, int row) {
+  static const Text kComputed = gbk(" 算"), kPublished = gbk(" 净");
+  Text growth = list_get_cell(funds, row, 3);
+  Text time = list_get_cell(funds, row, 5);
+  if (time.empty() || time.ends_with(kComputed) || time.ends_with(kPublished)) return {};
+  if (growth.empty() || growth == gbk("%")) return {};
+  return gbk("估值 ") + growth;
+}
+
+// Today's curve of `code`: its estimate model over its parts' minute prices,
+// or, without one, the growth values this run's rows showed for it.
+IntradayCurve todays_curve(FundData& data, const Text& code) {
+  IntradayCurve curve;
+  ModelChoice choice = estimate_model_of(data, code);
+  if (choice.model) {
+    MinutePriceTable prices;
+    for (const ModelPart& part : choice.model->parts) {
+      prices[part.secid] = data.minute_prices.get(data.endpoints, part.secid);
+    }
+    curve = intraday_curve(*choice.model, prices);
+  }
+  if (curve.points.empty()) curve = data.shown.of(code);
+  return curve;
+}
+
+// Draws `curve` into the chart, filling the box inside its one-pixel border.
+void draw_chart(platform::PictureBox& chart, const IntradayCurve& curve, const Text& caption) {
+  platform::TrendChart picture{.points = {}, .date = curve.date, .caption_gbk = caption};
+  for (const CurvePoint& point : curve.points) {
+    picture.points.push_back(
+        {.session_minute = point.session_minute, .change_percent = point.change_percent});
+  }
+  platform::Rect box = chart.geometry();
+  chart.show();
+  chart.set_picture(platform::draw_trend_chart(picture, box.width - 2, box.height - 2));
 }
 
 // Rows are inserted at the top, but the list places each by its code; each
@@ -66,16 +114,32 @@ void show_fund_detail(const DetailPanel& panel, FundData& data) {
   const Text code = list_get_cell(panel.fund_list, row, 0);
   const Text name = list_get_cell(panel.fund_list, row, 1);
 
-  show_chart(panel.chart, trend_chart_url(endpoints, code));
+  const int load = ++loads_started;
+  auto superseded = [&] { return load != loads_started; };
+
+  if (uses_per_fund_estimates(endpoints)) {
+    show_chart(panel.chart, trend_chart_url(endpoints, code));
+  } else {
+    const Text caption = service_caption(panel.fund_list, row);
+    IntradayCurve curve = todays_curve(data, code);
+    if (superseded()) return;
+    draw_chart(panel.chart, curve, caption);
+  }
+  if (superseded()) return;
 
   // The holdings page's security list, from the page this run already has
   // when the rows fetched it; empty when the page fails.
   const FundHoldings* page = holdings_of(data, code);
   Text secids = page == nullptr ? Text() : page->security_list;
+  if (superseded()) return;
   Text quotes = fetch_detail_quotes(endpoints, secids);
+  if (superseded()) return;
   QuoteLists lists = cut_quote_lists(quotes, platform::process_pending_events);
+  if (superseded()) return;
   fill_holdings(panel.holdings, lists);
   colour_holdings(panel.window, panel.holdings);
 
-  panel.overview.set_text(fund_overview_text(name, fetch_overview_page(endpoints, code)));
+  Text overview = fetch_overview_page(endpoints, code);
+  if (superseded()) return;
+  panel.overview.set_text(fund_overview_text(name, overview));
 }

@@ -1,8 +1,11 @@
 // The fund detail panel: what a left click on a fund row loads into the
-// chart, the holdings list and the overview label, in one synchronous pass
-// of up to four requests (the holdings page comes from the run's cache once
-// fetched). Keeps nothing between clicks; user-interface thread
-// only, and other handlers may run inside it while its requests finish.
+// chart, the holdings list and the overview label, in one synchronous pass.
+// The chart is the chart host's image with the per-fund estimate service;
+// with today's services the program draws today's curve from the fund's
+// estimate model and its parts' minute prices. The holdings page comes from
+// the run's cache once fetched. User-interface thread only; other handlers
+// may run inside it while its requests finish, and a later click's load
+// supersedes it: it then writes nothing more to the panel.
 #pragma once
 
 #include "funddata/fund_data.h"

@@ -1,6 +1,7 @@
-// The fund-data sources of one program run: the endpoints, and what the
-// services answered that stays true for the run (each fund's holdings, its
-// asset allocation, its feeder target), each asked once. One per window,
+// The fund-data sources of one program run: the endpoints, what the services
+// answered that stays true for the run (each fund's holdings, its asset
+// allocation, its feeder target), each asked once, the minute prices of the
+// last minute, and the growth values the rows showed. One per window,
 // shared by the row handlers and the detail panel. User-interface thread
 // only (a fetch lets other handlers run, which may use it too).
 #pragma once
@@ -8,7 +9,9 @@
 #include "funddata/endpoints.h"
 #include "funddata/fund_app.h"
 #include "funddata/holdings_page.h"
+#include "funddata/minute_prices.h"
 #include "funddata/run_cache.h"
+#include "funddata/shown_growths.h"
 #include "text/text.h"
 
 struct FundData {
@@ -16,6 +19,8 @@ struct FundData {
   RunCache<FundHoldings> holdings = {};
   RunCache<AssetAllocation> allocations = {};
   RunCache<FundPosition> positions = {};
+  MinutePriceCache minute_prices{};  // asked again when a minute old
+  ShownGrowths shown = {};              // what the rows showed, for charts without minute prices
 };
 
 // The kept answer of `code`, fetched when none is kept yet; nullptr when the
