@@ -20,7 +20,7 @@ struct FundData {
   RunCache<AssetAllocation> allocations = {};
   RunCache<FundPosition> positions = {};
   MinutePriceCache minute_prices{};  // asked again when a minute old
-  ShownGrowths shown = {};              // what the rows showed, for charts without minute prices
+  ShownGrowths shown = {};           // what the rows showed, for charts without minute prices
 };
 
 // The kept answer of `code`, fetched when none is kept yet; nullptr when the
