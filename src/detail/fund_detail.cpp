@@ -55,7 +55,7 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
 
 }  // namespace
 
-void show_fund_detail(const DetailPanel& panel, FundData& data) {
+void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOptions& options) {
   const Endpoints& endpoints = data.endpoints;
   std::vector<int> selected = list_selected_rows(panel.fund_list);
   if (selected.empty()) {
@@ -77,5 +77,6 @@ void show_fund_detail(const DetailPanel& panel, FundData& data) {
   fill_holdings(panel.holdings, lists);
   colour_holdings(panel.window, panel.holdings);
 
-  panel.overview.set_text(fund_overview_text(name, fetch_overview_page(endpoints, code)));
+  Text extra = options.overview_line ? options.overview_line(code) : Text();
+  panel.overview.set_text(fund_overview_text(name, fetch_overview_page(endpoints, code), extra));
 }
