@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/estimate_record_file.h"
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
@@ -56,7 +57,8 @@ Refresh timed_refresh(MainWindow& window, FundData& data, sample::SampleServer& 
   ReportList& list = window.超级列表框1;
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
   server.clear_requests();
-  EventContext context{.window = window, .data = data};
+  EstimateRecordFile record;
+  EventContext context{.window = window, .data = data, .record = record};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/column_sort.h"
+#include "app/estimate_record_file.h"
 #include "app/main_window.h"
 #include "funddata/fund_data.h"
 #include "listview/report_list.h"
@@ -31,7 +32,8 @@ int main() {
   window.window.show();
   ReportList& list = window.超级列表框1;
   FundData data;
-  EventContext context{.window = window, .data = data, .column = kGrowthColumn};
+  EstimateRecordFile record;
+  EventContext context{.window = window, .data = data, .record = record, .column = kGrowthColumn};
 
   std::mt19937 random(7);
   std::uniform_int_distribution<int> growth(-500, 500);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/estimate_record_file.h"
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
@@ -56,7 +57,8 @@ int main() {
   FundData data{.endpoints = {.fund_estimate = server.http_base()}};
   MainWindow window;
   window.window.show();
-  EventContext context{.window = window, .data = data};
+  EstimateRecordFile record;
+  EventContext context{.window = window, .data = data, .record = record};
   ReportList& list = window.超级列表框1;
   std::vector<std::string> urls;
   for (int i = kFunds - 1; i >= 0; --i) list_insert_row(list, 0, code_of(i));

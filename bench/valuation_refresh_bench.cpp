@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/estimate_record_file.h"
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
@@ -44,7 +45,8 @@ double timed_refresh(MainWindow& window, const Endpoints& endpoints, int* failur
   ReportList& list = window.超级列表框1;
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
   FundData data{.endpoints = endpoints};
-  EventContext context{.window = window, .data = data};
+  EstimateRecordFile record;
+  EventContext context{.window = window, .data = data, .record = record};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "app/estimate_record_file.h"
 #include "app/main_window.h"
 #include "funddata/fund_data.h"
 
@@ -24,8 +25,9 @@ enum class WindowEvent {
 
 struct EventContext {
   MainWindow& window;
-  FundData& data;   // the endpoints and what the services answered this run
-  int column = -1;  // kFundListHeaderClicked: the clicked column, 0-based; else -1
+  FundData& data;              // the endpoints and what the services answered this run
+  EstimateRecordFile& record;  // how the run's and earlier runs' estimates fared
+  int column = -1;             // kFundListHeaderClicked: the clicked column, 0-based; else -1
 };
 
 using EventHandler = void (*)(const EventContext& context);
@@ -39,7 +41,8 @@ struct EventBinding {
 std::span<const EventBinding> event_table();
 
 // Connects every control event of `window` to the first handler `table`
-// names for it. Keeps one FundData with a copy of `endpoints` for the
-// window's life; `table` must outlive `window`.
+// names for it. Keeps one FundData with a copy of `endpoints` and one
+// estimate record, read from its file now, for the window's life; `table`
+// must outlive `window`.
 void wire_events(MainWindow& window, const Endpoints& endpoints,
                  std::span<const EventBinding> table = event_table());

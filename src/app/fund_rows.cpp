@@ -60,6 +60,10 @@ Text time_cell(const FundEstimate& estimate) {
   return estimate.gztime;
 }
 
+EstimateRecordFile* row_record(const EventContext& context) {
+  return uses_per_fund_estimates(context.data.endpoints) ? nullptr : &context.record;
+}
+
 AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
                        const AddOptions& options) {
   FundEstimate estimate;
@@ -79,6 +83,11 @@ void remember_shown_growth(FundData& data, const Text& code, const FundEstimate&
 AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
                                const AddOptions& options) {
   ReportList& list = window.超级列表框1;
+  if (estimate.name.empty() && estimate.failed && options.list_unanswered &&
+      list_find_row(list, code) < 0) {
+    list_insert_row(list, 0, code);
+    return AddResult::kUnanswered;
+  }
   if (estimate.name.empty()) {
     refusal_notice(options, "基金代码有误！");
     return AddResult::kBadCode;
@@ -90,6 +99,7 @@ AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundE
   list_insert_row(list, 0, code);
   write_cell(list, code, 1, estimate.name);
   write_values(list, code, estimate);
+  if (options.record != nullptr) options.record->note_row_values(code, estimate);
   return AddResult::kAdded;
 }
 
@@ -127,9 +137,11 @@ void add_watched_fund(const EventContext& context) {
     notice("基金代码有误！");
     return;
   }
-  if (add_fund_row(context.window, context.data, code) != AddResult::kBadCode) {
+  EstimateRecordFile* record = row_record(context);
+  if (add_fund_row(context.window, context.data, code, {.record = record}) != AddResult::kBadCode) {
     recolour_fund_list(context.window);
   }
+  if (record != nullptr) record->save_if_changed();
 }
 
 void refresh_all_funds(const EventContext& context) {
@@ -143,14 +155,23 @@ void refresh_all_funds(const EventContext& context) {
     if (position >= list_row_count(list)) return std::nullopt;
     return list_get_cell(list, position, 0);
   };
+  EstimateRecordFile* record = row_record(context);
   fetch_estimates_in_turn(context.data, list_row_count(list), code_at,
                           [&](const Text& code, const FundEstimate& estimate) {
                             // A failed request leaves the row as it was.
                             if (estimate.failed) return;
+                            // A row an import listed while its request failed
+                            // gets its name from the first answer.
+                            int row = list_find_row(list, code);
+                            if (row >= 0 && list_get_cell(list, row, 1).empty()) {
+                              list_set_cell(list, row, 1, estimate.name);
+                            }
                             write_values(list, code, estimate);
+                            if (record != nullptr) record->note_row_values(code, estimate);
                             remember_shown_growth(context.data, code, estimate);
                           });
   recolour_fund_list(context.window);
+  if (record != nullptr) record->save_if_changed();
 }
 
 void apply_refresh_interval(const EventContext& context) {

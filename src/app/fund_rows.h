@@ -5,6 +5,7 @@
 // and change the list meanwhile. User-interface thread only.
 #pragma once
 
+#include "app/estimate_record_file.h"
 #include "app/event_table.h"
 #include "app/main_window.h"
 #include "app/notice_cap.h"
@@ -16,11 +17,17 @@ enum class AddResult {
   kAdded,           // a new top row holds the fund
   kAlreadyPresent,  // the code was listed already; that row is unchanged
   kBadCode,         // no estimate for the code; the list is unchanged
+  kUnanswered,      // its request failed: a new top row holds the code alone
 };
 
 struct AddOptions {
   // When set, a refusal shows its box only while the cap allows it.
   NoticeCap* notices = nullptr;
+  // When set, the values a new row is given are recorded there.
+  EstimateRecordFile* record = nullptr;
+  // A code whose request failed (no name, marked `failed`) is listed with
+  // empty cells, for the next refresh to fill, instead of refused.
+  bool list_unanswered = false;
 };
 
 // Fetches the estimate of `code` and, when it has a name and the code is not
@@ -36,6 +43,10 @@ AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundE
 // Keeps the growth a row now shows, with its time, for the chart of a fund
 // without minute prices; published values are not estimates and are left out.
 void remember_shown_growth(FundData& data, const Text& code, const FundEstimate& estimate);
+
+// The record the row handlers feed: the context's in the default build;
+// none in the per-fund build, which records nothing.
+EstimateRecordFile* row_record(const EventContext& context);
 
 // The text of column 5 for `estimate`: its time, followed by " 算" for a
 // computed estimate, or its date followed by " 净" for a published value.

@@ -152,23 +152,33 @@ void import_watch_list(const EventContext& context) {
   if (import_running) return;  // a click while an import runs does nothing
   const ImportRun running;
   NoticeCap boxes(kImportBoxes);
+  EstimateRecordFile* record = row_record(context);
+  int unanswered = 0;
   std::vector<Text> codes = watch_list_codes(read_text(watch_list_path()));
   // Line by line with the per-fund service; with today's services every
-  // code in one go, then the same adds line by line.
+  // code in one go, then the same adds line by line. A code whose request
+  // failed is no bad code: it is listed, to be filled by the next refresh.
   fetch_estimates_in_turn(
       context.data, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
       [&](const Text& code, const FundEstimate& estimate) {
-        if (add_fetched_fund_row(context.window, code, estimate, {.notices = &boxes}) ==
-            AddResult::kAdded) {
-          remember_shown_growth(context.data, code, estimate);
-        }
+        AddResult result =
+            add_fetched_fund_row(context.window, code, estimate,
+                                 {.notices = &boxes, .record = record, .list_unanswered = true});
+        if (result == AddResult::kUnanswered) ++unanswered;
+        if (result == AddResult::kAdded) remember_shown_growth(context.data, code, estimate);
       });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);
+  if (record != nullptr) record->save_if_changed();
   if (boxes.held_back() > 0) {
     platform::message_box(
         gbk("另有 ") + std::to_string(boxes.held_back()) + gbk(" 行基金代码有误，已跳过"),
+        gbk("提示信息"));
+  }
+  if (unanswered > 0) {
+    platform::message_box(
+        gbk("另有 ") + std::to_string(unanswered) + gbk(" 只基金暂未取到数据，刷新后重试"),
         gbk("提示信息"));
   }
 }

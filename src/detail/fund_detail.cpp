@@ -103,7 +103,7 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
 
 }  // namespace
 
-void show_fund_detail(const DetailPanel& panel, FundData& data) {
+void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOptions& options) {
   const Endpoints& endpoints = data.endpoints;
   std::vector<int> selected = list_selected_rows(panel.fund_list);
   if (selected.empty()) {
@@ -141,5 +141,6 @@ void show_fund_detail(const DetailPanel& panel, FundData& data) {
 
   Text overview = fetch_overview_page(endpoints, code);
   if (superseded()) return;
-  panel.overview.set_text(fund_overview_text(name, overview));
+  Text extra = options.overview_line ? options.overview_line(code) : Text();
+  panel.overview.set_text(fund_overview_text(name, overview, extra));
 }

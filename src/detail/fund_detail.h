@@ -8,6 +8,8 @@
 // supersedes it: it then writes nothing more to the panel.
 #pragma once
 
+#include <functional>
+
 #include "funddata/fund_data.h"
 #include "listview/report_list.h"
 #include "platform/label.h"
@@ -23,8 +25,14 @@ struct DetailPanel {
   platform::Label& overview;    // the overview text
 };
 
+struct DetailOptions {
+  // Gives a line the overview shows after the manager's for the loaded
+  // fund's code; none when not set or empty.
+  std::function<Text(const Text& code)> overview_line = {};
+};
+
 // Loads the detail of the first selected fund; with no row selected, shows
 // the reminder box and changes nothing. The fund's code and name are read
 // once, at the start, so rows added or removed during the load cannot
 // mix another fund's overview into the panel.
-void show_fund_detail(const DetailPanel& panel, FundData& data);
+void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOptions& options = {});

@@ -1,0 +1,32 @@
+#include "app/estimate_record_file.h"
+
+#include "app/watch_list_location.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "text/gbk_literal.h"
+
+Text estimate_record_path() {
+  Text list = watch_list_location();
+  return list.substr(0, list.rfind('/') + 1) + gbk("fundwatch-estimates.tsv");
+}
+
+void EstimateRecordFile::load() {
+  std::optional<Text> content = platform::file_system().read_file(estimate_record_path());
+  record_ = read_estimate_record(content.value_or(Text()));
+  changed_ = false;
+}
+
+void EstimateRecordFile::note_row_values(const Text& code, const FundEstimate& values) {
+  if (record_row_values(record_, code, values)) changed_ = true;
+}
+
+void EstimateRecordFile::save_if_changed() {
+  if (!changed_) return;
+  if (platform::file_system().replace_file(estimate_record_path(), estimate_record_text(record_))) {
+    changed_ = false;
+    return;
+  }
+  if (failure_told_) return;
+  failure_told_ = true;
+  platform::message_box(gbk("保存估值记录失败！"), gbk("提示信息"));
+}

@@ -1,0 +1,34 @@
+// The estimate record of a run and its file, fundwatch-estimates.tsv, in the
+// folder of gzlist.txt (app/watch_list_location.h). Read once when the window
+// is wired; written, with the watch list's safe replacement, after a row
+// update that changed it. One per window; user-interface thread only.
+#pragma once
+
+#include "app/estimate_record.h"
+#include "funddata/fund_estimate.h"
+#include "text/text.h"
+
+// Where the record lives: beside gzlist.txt, wherever that is.
+Text estimate_record_path();
+
+class EstimateRecordFile {
+ public:
+  // Reads the file; a missing, unreadable or damaged one gives what its good
+  // lines hold (see read_estimate_record).
+  void load();
+
+  // Records the values a row was given (see record_row_values).
+  void note_row_values(const Text& code, const FundEstimate& values);
+
+  // Writes the file when the record changed since it was read or last
+  // written. A failed write is tried again at the next call and told once
+  // per run: "保存估值记录失败！".
+  void save_if_changed();
+
+  const EstimateRecord& record() const { return record_; }
+
+ private:
+  EstimateRecord record_;
+  bool changed_ = false;
+  bool failure_told_ = false;
+};
