@@ -37,9 +37,12 @@ class EstimateRecordTest : public FundWindowTest {
 };
 
 TEST_F(EstimateRecordTest, AddsAndRefreshesRecordWhatTheRowsShowAndWriteOnlyChanges) {
-  add("990001");  // a service estimate for 2026-12-11 (column 3: 1.25%)
+  // A service estimate for 2026-12-11 (column 3: 1.25%), and the published
+  // change of 2026-12-10 that the same answer carries.
+  add("990001");
   EXPECT_EQ(files.files[kRecordPath],
-            kHeader + "990001\t2026-12-11\t1.2500\t2026-12-11 14:30\tservice\t\n");
+            kHeader + "990001\t2026-12-10\t\t\t\t0.3000\n" +
+                "990001\t2026-12-11\t1.2500\t2026-12-11 14:30\tservice\t\n");
   add("990007");  // settled: the published change of 2026-12-11, 0.45
   add("990024");  // no estimate: its last published change, of 2026-12-10
   add("990021");  // computed from its holdings
@@ -127,10 +130,13 @@ TEST_F(EstimateRecordTest, DamagedRecordKeepsItsGoodLinesAndTheProgramWorking) {
   restart();
   again->按钮1.click();
   EXPECT_EQ(files.files[kListPath], "990001\r\n");
+  // The service's published change of 2026-12-10 (0.30) replaces the one
+  // the file held.
   EXPECT_EQ(files.files[kRecordPath],
-            kHeader + good + "990001\t2026-12-11\t1.2500\t2026-12-11 14:30\tservice\t\n");
+            kHeader + "990001\t2026-12-10\t1.1000\t2026-12-10 15:00\tservice\t0.3000\n" +
+                "990001\t2026-12-11\t1.2500\t2026-12-11 14:30\tservice\t\n");
   click_fund(*again, 0);
-  EXPECT_TRUE(again->标签3.text().ends_with(gbk("估值偏差:近1日平均0.20个百分点\r\n\r\n")))
+  EXPECT_TRUE(again->标签3.text().ends_with(gbk("估值偏差:近1日平均0.80个百分点\r\n\r\n")))
       << again->标签3.text();
 }
 
@@ -146,7 +152,9 @@ TEST_F(EstimateRecordTest, RecordThatCannotBeWrittenIsToldOnceAndTriedAgain) {
   files.failing_paths.clear();
   w.按钮4.click();
   EXPECT_EQ(files.files[kRecordPath],
-            kHeader + "990001\t2026-12-11\t1.2500\t2026-12-11 14:30\tservice\t\n" +
+            kHeader + "990001\t2026-12-10\t\t\t\t0.3000\n" +
+                "990001\t2026-12-11\t1.2500\t2026-12-11 14:30\tservice\t\n" +
+                "990003\t2026-12-10\t\t\t\t0.3000\n" +
                 "990003\t2026-12-11\t-0.5200\t2026-12-11 14:30\tservice\t\n");
   EXPECT_EQ(notices().size(), 1u);
 }

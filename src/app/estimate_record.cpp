@@ -195,18 +195,30 @@ std::span<const RecordedDay> EstimateRecord::days(const Text& code) const {
 }
 
 bool record_row_values(EstimateRecord& record, const Text& code, const FundEstimate& values) {
-  if (values.failed || !values.growth) return false;
+  if (values.failed) return false;
+  // Every answer of today's services carries the last published change with
+  // its date, whatever the row shows: it is that day's published change.
+  bool changed = false;
+  if (values.published_change && values.pdate.size() == 10) {
+    changed = record.merge_published(code, values.pdate, *values.published_change);
+  }
+  if (!values.growth) return changed;
   const Text day = values.gztime.substr(0, 10);
+  bool shown_changed = false;
   switch (values.source) {
     case EstimateSource::kPublished:
-      return record.merge_published(code, day, *values.growth);
+      shown_changed = record.merge_published(code, day, *values.growth);
+      break;
     case EstimateSource::kComputed:
-      return record.merge_estimate(code, day, *values.growth, values.gztime,
-                                   RecordedSource::kComputed);
+      shown_changed = record.merge_estimate(code, day, *values.growth, values.gztime,
+                                            RecordedSource::kComputed);
+      break;
     case EstimateSource::kService:
+      shown_changed =
+          record.merge_estimate(code, day, *values.growth, values.gztime, RecordedSource::kService);
       break;
   }
-  return record.merge_estimate(code, day, *values.growth, values.gztime, RecordedSource::kService);
+  return shown_changed || changed;
 }
 
 EstimateRecord read_estimate_record(std::string_view content) {

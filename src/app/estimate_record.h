@@ -57,7 +57,8 @@ class EstimateRecord {
 
 // Records what a row shows for `code`: a service or computed estimate as
 // the estimate of its time's day, a published value as the published change
-// of its date. Nothing for a failed fetch, a row without a number or a time
+// of its date, and, with every answer that carries one, the last published
+// change as that of its date (pdate). Nothing for a failed fetch, a row without a number or a time
 // that does not start with a date. True when the record changed.
 bool record_row_values(EstimateRecord& record, const Text& code, const FundEstimate& values);
 

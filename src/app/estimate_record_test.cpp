@@ -69,6 +69,26 @@ TEST(EstimateRecord, RowValuesGoToTheDayOfTheirTimeAndOnlyChangesCount) {
   EXPECT_EQ(record.funds().size(), 1u);
 }
 
+// During the next day's session every answer still carries the last
+// published change: it lands on its own date, not on the estimate's day.
+TEST(EstimateRecord, ThePublishedChangeOfAnAnswerGoesToItsDate) {
+  EstimateRecord record;
+  FundEstimate morning = shown(EstimateSource::kComputed, 0.8, "2026-12-14 10:00");
+  morning.pdate = "2026-12-11";
+  morning.published_change = -0.42;
+  EXPECT_TRUE(record_row_values(record, "990021", morning));
+  EXPECT_FALSE(record_row_values(record, "990021", morning));
+  const std::vector<RecordedDay> expected = {
+      {.day = "2026-12-11", .published = -0.42},
+      {.day = "2026-12-14",
+       .estimate = 0.8,
+       .estimate_time = "2026-12-14 10:00",
+       .source = RecordedSource::kComputed},
+  };
+  auto days = record.days("990021");
+  EXPECT_EQ(std::vector<RecordedDay>(days.begin(), days.end()), expected);
+}
+
 TEST(EstimateRecord, KeepsTheNewest250DaysOfEachFund) {
   EstimateRecord record;
   for (int n = 300; n >= 0; --n) {  // newest first: each older day goes in front

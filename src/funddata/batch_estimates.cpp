@@ -21,7 +21,8 @@ FundEstimate service_estimate(const FundValuation& v) {
           .gztime = v.gztime,
           .source = EstimateSource::kService,
           .growth = number_shown(v.gszzl),
-          .pdate = v.pdate};
+          .pdate = v.pdate,
+          .published_change = number_shown(v.nav_change)};
 }
 
 FundEstimate published_values(const FundValuation& v, bool failed) {
@@ -33,6 +34,7 @@ FundEstimate published_values(const FundValuation& v, bool failed) {
           .source = EstimateSource::kPublished,
           .growth = number_shown(v.nav_change),
           .pdate = v.pdate,
+          .published_change = number_shown(v.nav_change),
           .failed = failed};
 }
 
@@ -79,7 +81,8 @@ std::vector<FundEstimate> fetch_estimates(const std::vector<Text>& codes, FundDa
                            .gztime = c->gztime,
                            .source = EstimateSource::kComputed,
                            .growth = c->growth,
-                           .pdate = v.pdate});
+                           .pdate = v.pdate,
+                           .published_change = number_shown(v.nav_change)});
     } else {
       estimates.push_back(published_values(v, own->second.failed));
     }

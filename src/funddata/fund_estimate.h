@@ -27,6 +27,7 @@ struct FundEstimate {
   EstimateSource source = EstimateSource::kService;
   std::optional<double> growth = {};  // the number shown as gszzl; none when gszzl is empty
   Text pdate = {};                    // the date of dwjz ("2026-12-11"); empty when unknown
+  std::optional<double> published_change = {};  // the change of dwjz on pdate; none when unknown
   bool failed = false;  // a request these values needed failed: a refresh keeps the row as it is
 };
 

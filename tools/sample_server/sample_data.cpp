@@ -92,6 +92,14 @@ std::optional<SampleFund> find_fund(std::string_view code) {
     fund.gsz = fund.gszzl = fund.gztime = "";
     return fund;
   }
+  if (code.size() == 6 && code.substr(0, 2) == "94" && all_digits(code)) {
+    // A fund holding every sample security: ten holdings.
+    SampleFund fund = generated_fund(code);
+    fund.secids =
+        "1.601014,0.300012,0.002015,1.600013,0.000011,116.00981,0.000077,1.600099,1.513100,"
+        "0.159941,";
+    return fund;
+  }
   if (code.size() == 6 && code.substr(0, 2) == "95" && all_digits(code)) {
     // A feeder fund: no stocks, one target fund, alternately in Shanghai and
     // Shenzhen.
