@@ -20,7 +20,7 @@ std::string whole_record() {
     char code[8];
     std::snprintf(code, sizeof code, "97%04d", fund);
     for (int n = 0; n < static_cast<int>(EstimateRecord::kDaysPerFund); ++n) {
-      char day[16], time[24];
+      char day[40], time[64];
       std::snprintf(day, sizeof day, "%04d-%02d-%02d", 2025 + n / 336, 1 + (n / 28) % 12,
                     1 + n % 28);
       std::snprintf(time, sizeof time, "%s 14:30", day);

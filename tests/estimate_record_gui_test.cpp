@@ -72,7 +72,7 @@ TEST_F(EstimateRecordTest, AddsAndRefreshesRecordWhatTheRowsShowAndWriteOnlyChan
 TEST_F(EstimateRecordTest, RecordOutlivesARestartAndFeedsTheOverviewLine) {
   std::string seeded = kHeader;
   auto day = [](int n) {
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "2026-11-%02d", n);
     return std::string(text);
   };

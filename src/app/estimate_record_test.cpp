@@ -20,7 +20,7 @@ FundEstimate shown(EstimateSource source, double growth, const Text& time) {
 
 // Dates from "2020-01-01" on, later for a larger `n`.
 Text day_number(int n) {
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", 2020 + n / 336, 1 + (n / 28) % 12, 1 + n % 28);
   return text;
 }
@@ -188,7 +188,8 @@ TEST(EstimateRecord, LongFileKeepsThe250NewestDaysPerFund) {
       text += "990001\t" + day_number(n) + "\t\t\t\t" + std::to_string(repeat) + "\n";
     }
   }
-  auto days = read_estimate_record(text).days("990001");
+  EstimateRecord record = read_estimate_record(text);
+  auto days = record.days("990001");
   ASSERT_EQ(days.size(), 250u);
   EXPECT_EQ(days.front().day, day_number(150));
   EXPECT_EQ(days.back().day, day_number(399));

@@ -20,7 +20,7 @@ std::string number(const char* format, double value) {
 // "09:30" for mark 0, "11:30" for 120, "13:01" for 121, "15:00" for 240.
 std::string clock_of(int mark) {
   int minutes = mark <= 120 ? 9 * 60 + 30 + mark : 13 * 60 + (mark - 120);
-  char buffer[8];
+  char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes / 60, minutes % 60);
   return buffer;
 }
