@@ -52,10 +52,16 @@ std::string rows(const SampleStock& stock, double pre_close, int last_mark) {
     volume_total += volume;
     amount_total += amount;
     if (!out.empty()) out += ',';
-    out += "\"" + std::string(kMinuteDate) + " " + clock_of(mark) + "," + number("%.2f", open) +
-           "," + close_text + "," + number("%.2f", std::max(open, close)) + "," +
-           number("%.2f", std::min(open, close)) + "," + std::to_string(volume) + "," +
-           number("%.2f", amount) + "," + number("%.3f", amount_total / volume_total / 100) + "\"";
+    // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies
+    // in a long concatenation written with "+" at -O3.
+    for (const std::string& piece :
+         {std::string("\"").append(kMinuteDate).append(" ").append(clock_of(mark)),
+          number("%.2f", open), close_text, number("%.2f", std::max(open, close)),
+          number("%.2f", std::min(open, close)), std::to_string(volume), number("%.2f", amount),
+          number("%.3f", amount_total / volume_total / 100)}) {
+      out.append(piece).append(",");
+    }
+    out.back() = '"';
     open = close;
   }
   return out;
