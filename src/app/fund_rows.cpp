@@ -47,17 +47,9 @@ void write_values(ReportList& list, const Text& code, const FundEstimate& estima
 }  // namespace
 
 Text time_cell(const FundEstimate& estimate) {
-  static const Text kComputed = gbk(" 算");
-  static const Text kPublished = gbk(" 净");
-  switch (estimate.source) {
-    case EstimateSource::kComputed:
-      return estimate.gztime + kComputed;
-    case EstimateSource::kPublished:
-      return estimate.gztime.empty() ? Text() : estimate.gztime + kPublished;
-    case EstimateSource::kService:
-      break;
-  }
-  return estimate.gztime;
+  // A published row without a date has nothing to mark.
+  if (estimate.gztime.empty() && estimate.source == EstimateSource::kPublished) return {};
+  return estimate.gztime + source_marker(estimate.source);
 }
 
 EstimateRecordFile* row_record(const EventContext& context) {
@@ -71,13 +63,17 @@ AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
       data, 1, [&](int) { return std::optional<Text>(code); },
       [&](const Text&, const FundEstimate& fetched) { estimate = fetched; });
   AddResult result = add_fetched_fund_row(window, code, estimate, options);
-  if (result == AddResult::kAdded) remember_shown_growth(data, code, estimate);
+  if (result == AddResult::kAdded) note_shown_values(data, options.record, code, estimate);
   return result;
 }
 
-void remember_shown_growth(FundData& data, const Text& code, const FundEstimate& estimate) {
-  if (estimate.source == EstimateSource::kPublished || !estimate.growth) return;
-  data.shown.record(code, estimate.gztime, *estimate.growth);
+void note_shown_values(FundData& data, EstimateRecordFile* record, const Text& code,
+                       const FundEstimate& estimate) {
+  if (record != nullptr) record->note_row_values(code, estimate);
+  // Published values are no estimates: the chart leaves them out.
+  if (estimate.source != EstimateSource::kPublished && estimate.growth) {
+    data.shown.record(code, estimate.gztime, *estimate.growth);
+  }
 }
 
 AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
@@ -99,7 +95,6 @@ AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundE
   list_insert_row(list, 0, code);
   write_cell(list, code, 1, estimate.name);
   write_values(list, code, estimate);
-  if (options.record != nullptr) options.record->note_row_values(code, estimate);
   return AddResult::kAdded;
 }
 
@@ -167,8 +162,7 @@ void refresh_all_funds(const EventContext& context) {
                               list_set_cell(list, row, 1, estimate.name);
                             }
                             write_values(list, code, estimate);
-                            if (record != nullptr) record->note_row_values(code, estimate);
-                            remember_shown_growth(context.data, code, estimate);
+                            note_shown_values(context.data, record, code, estimate);
                           });
   recolour_fund_list(context.window);
   if (record != nullptr) record->save_if_changed();

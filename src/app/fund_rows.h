@@ -23,7 +23,7 @@ enum class AddResult {
 struct AddOptions {
   // When set, a refusal shows its box only while the cap allows it.
   NoticeCap* notices = nullptr;
-  // When set, the values a new row is given are recorded there.
+  // add_fund_row: when set, the values a new row is given are recorded there.
   EstimateRecordFile* record = nullptr;
   // A code whose request failed (no name, marked `failed`) is listed with
   // empty cells, for the next refresh to fill, instead of refused.
@@ -36,13 +36,14 @@ struct AddOptions {
 AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
                        const AddOptions& options = {});
 // The same with an estimate fetched beforehand (an import fetches all its
-// codes at once).
+// codes at once); it records nothing (see note_shown_values).
 AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
                                const AddOptions& options = {});
 
-// Keeps the growth a row now shows, with its time, for the chart of a fund
-// without minute prices; published values are not estimates and are left out.
-void remember_shown_growth(FundData& data, const Text& code, const FundEstimate& estimate);
+// Keeps what a row now shows: its values in `record` (when given), and its
+// growth with its time for the chart of a fund without minute prices.
+void note_shown_values(FundData& data, EstimateRecordFile* record, const Text& code,
+                       const FundEstimate& estimate);
 
 // The record the row handlers feed: the context's in the default build;
 // none in the per-fund build, which records nothing.

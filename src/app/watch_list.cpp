@@ -162,11 +162,10 @@ void import_watch_list(const EventContext& context) {
       context.data, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
       [&](const Text& code, const FundEstimate& estimate) {
-        AddResult result =
-            add_fetched_fund_row(context.window, code, estimate,
-                                 {.notices = &boxes, .record = record, .list_unanswered = true});
+        AddResult result = add_fetched_fund_row(context.window, code, estimate,
+                                                {.notices = &boxes, .list_unanswered = true});
         if (result == AddResult::kUnanswered) ++unanswered;
-        if (result == AddResult::kAdded) remember_shown_growth(context.data, code, estimate);
+        if (result == AddResult::kAdded) note_shown_values(context.data, record, code, estimate);
       });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);

@@ -5,6 +5,7 @@
 #include "detail/fund_overview.h"
 #include "funddata/batch_estimates.h"
 #include "funddata/detail_urls.h"
+#include "funddata/fund_estimate.h"
 #include "funddata/fund_models.h"
 #include "funddata/fund_pages.h"
 #include "funddata/intraday_curve.h"
@@ -39,10 +40,12 @@ int loads_started = 0;
 // row whose time carries no marker of a computed or published value; empty
 // otherwise.
 Text service_caption(const ReportList& funds, int row) {
-  static const Text kComputed = gbk(" 算"), kPublished = gbk(" 净");
   Text growth = list_get_cell(funds, row, 3);
   Text time = list_get_cell(funds, row, 5);
-  if (time.empty() || time.ends_with(kComputed) || time.ends_with(kPublished)) return {};
+  if (time.empty() || time.ends_with(source_marker(EstimateSource::kComputed)) ||
+      time.ends_with(source_marker(EstimateSource::kPublished))) {
+    return {};
+  }
   if (growth.empty() || growth == gbk("%")) return {};
   return gbk("估值 ") + growth;
 }

@@ -13,29 +13,20 @@ std::optional<double> number_shown(const Text& text) {
   return text_to_number(text);
 }
 
-FundEstimate service_estimate(const FundValuation& v) {
+// A row of a fund the service answered: its name and last net value with
+// that value's date and change, whatever the row's source, and the source's
+// own value, growth and time.
+FundEstimate row_values(const FundValuation& v, EstimateSource source, const Text& gsz,
+                        const Text& gszzl, const Text& gztime, std::optional<double> growth) {
   return {.name = v.name,
-          .gsz = v.gsz,
-          .gszzl = v.gszzl,
+          .gsz = gsz,
+          .gszzl = gszzl,
           .dwjz = v.nav,
-          .gztime = v.gztime,
-          .source = EstimateSource::kService,
-          .growth = number_shown(v.gszzl),
+          .gztime = gztime,
+          .source = source,
+          .growth = growth,
           .pdate = v.pdate,
           .published_change = number_shown(v.nav_change)};
-}
-
-FundEstimate published_values(const FundValuation& v, bool failed) {
-  return {.name = v.name,
-          .gsz = v.nav,
-          .gszzl = v.nav_change,
-          .dwjz = v.nav,
-          .gztime = v.pdate,
-          .source = EstimateSource::kPublished,
-          .growth = number_shown(v.nav_change),
-          .pdate = v.pdate,
-          .published_change = number_shown(v.nav_change),
-          .failed = failed};
 }
 
 }  // namespace
@@ -72,19 +63,15 @@ std::vector<FundEstimate> fetch_estimates(const std::vector<Text>& codes, FundDa
     const FundValuation& v = found->second;
     auto own = computed.find(code);
     if (own == computed.end()) {
-      estimates.push_back(service_estimate(v));
+      estimates.push_back(
+          row_values(v, EstimateSource::kService, v.gsz, v.gszzl, v.gztime, number_shown(v.gszzl)));
     } else if (const std::optional<ComputedEstimate>& c = own->second.estimate) {
-      estimates.push_back({.name = v.name,
-                           .gsz = c->gsz,
-                           .gszzl = c->gszzl,
-                           .dwjz = v.nav,
-                           .gztime = c->gztime,
-                           .source = EstimateSource::kComputed,
-                           .growth = c->growth,
-                           .pdate = v.pdate,
-                           .published_change = number_shown(v.nav_change)});
+      estimates.push_back(
+          row_values(v, EstimateSource::kComputed, c->gsz, c->gszzl, c->gztime, c->growth));
     } else {
-      estimates.push_back(published_values(v, own->second.failed));
+      estimates.push_back(row_values(v, EstimateSource::kPublished, v.nav, v.nav_change, v.pdate,
+                                     number_shown(v.nav_change)));
+      estimates.back().failed = own->second.failed;
     }
   }
   return estimates;

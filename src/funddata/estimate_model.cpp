@@ -9,6 +9,10 @@ constexpr double kShareTolerance = 1e-9;
 
 }  // namespace
 
+bool meets_minimum_quoted_share(double weights) {
+  return weights + kShareTolerance >= kMinimumQuotedShare;
+}
+
 std::optional<double> model_growth(const EstimateModel& model, const ChangeTable& changes) {
   double weights = 0, weighted_changes = 0;
   for (const ModelPart& part : model.parts) {
@@ -19,6 +23,6 @@ std::optional<double> model_growth(const EstimateModel& model, const ChangeTable
     weighted_changes += part.weight * change->second;
   }
   if (weights <= 0) return std::nullopt;
-  if (!model.feeder && weights + kShareTolerance < kMinimumQuotedShare) return std::nullopt;
+  if (!model.feeder && !meets_minimum_quoted_share(weights)) return std::nullopt;
   return weighted_changes / weights * model.scale;
 }

@@ -35,6 +35,11 @@ using ChangeTable = std::map<Text, double>;
 // stock model must make up for an estimate.
 inline constexpr double kMinimumQuotedShare = 20.0;
 
+// True when stocks whose shares of net value add up to `weights` make up
+// enough of the fund for a stock model: at least kMinimumQuotedShare (a sum
+// that prints as 20.00 counts).
+bool meets_minimum_quoted_share(double weights);
+
 // g = sum(w x r) / sum(w) x scale over the parts with a finite change r and a
 // positive finite weight w. Nothing when no part has a change, or, for a
 // stock model, when those parts' weights add up to less than

@@ -1,10 +1,10 @@
 #include "funddata/fund_app.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "funddata/json_fetch.h"
 #include "platform/json_reply.h"
+#include "text/number.h"
 
 using platform::JsonValue;
 
@@ -21,14 +21,7 @@ std::optional<double> share_of(const JsonValue* value) {
     return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
   }
   if (value->kind() != JsonValue::Kind::kString) return std::nullopt;
-  const Text& text = value->as_text();
-  double number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(number)) {
-    return std::nullopt;
-  }
-  return number;
+  return whole_number(value->as_text());
 }
 
 Text string_of(const JsonValue* value) {

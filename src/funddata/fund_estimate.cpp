@@ -5,6 +5,19 @@
 #include "text/markers.h"
 #include "text/number.h"
 
+const Text& source_marker(EstimateSource source) {
+  static const Text kNone, kComputed = gbk(" 算"), kPublished = gbk(" 净");
+  switch (source) {
+    case EstimateSource::kComputed:
+      return kComputed;
+    case EstimateSource::kPublished:
+      return kPublished;
+    case EstimateSource::kService:
+      break;
+  }
+  return kNone;
+}
+
 Text estimate_url(const Text& base, const Text& code) {
   static const Text kPath = gbk("/js/");
   static const Text kQuery = gbk(".js?rt=0305457217284");

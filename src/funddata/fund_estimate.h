@@ -31,6 +31,10 @@ struct FundEstimate {
   bool failed = false;  // a request these values needed failed: a refresh keeps the row as it is
 };
 
+// What column 5 shows after the time of a row from `source`: " 算" for a
+// computed estimate, " 净" for a published value, nothing for a service's.
+const Text& source_marker(EstimateSource source);
+
 // `base` + "/js/" + the code unescaped + ".js?rt=" + the constant rt value.
 Text estimate_url(const Text& base, const Text& code);
 

@@ -4,9 +4,6 @@
 
 namespace {
 
-// Shares have two decimals; a sum that prints as 20.00 meets the minimum.
-constexpr double kShareTolerance = 1e-9;
-
 double scale_of(std::optional<double> share) {
   return share && std::isfinite(*share) ? *share / 100 : 1.0;
 }
@@ -41,7 +38,7 @@ EstimateModel feeder_model(const Text& target_code, std::optional<double> fund_s
 ModelChoice estimate_model_of(FundData& data, const Text& code) {
   const FundHoldings* holdings = holdings_of(data, code);
   if (holdings == nullptr) return {.failed = true};
-  if (linked_share(holdings->stocks) + kShareTolerance >= kMinimumQuotedShare) {
+  if (meets_minimum_quoted_share(linked_share(holdings->stocks))) {
     // A failed allocation leaves the estimate unscaled; it is asked again
     // next time.
     const AssetAllocation* allocation = allocation_of(data, code);

@@ -1,12 +1,12 @@
 #include "funddata/minute_prices.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <string_view>
 
 #include "funddata/json_fetch.h"
 #include "platform/json_reply.h"
+#include "text/number.h"
 
 namespace {
 
@@ -14,16 +14,6 @@ using platform::JsonValue;
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kChinaOffsetSeconds = 8 * 3600;
-
-// The number that is the whole of `text`, or nothing.
-std::optional<double> whole_number(std::string_view text) {
-  double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -45,15 +35,7 @@ std::optional<Row> read_row(std::string_view text) {
   std::size_t first_comma = text.find(',');
   if (first_comma == std::string_view::npos) return std::nullopt;
   std::string_view stamp = text.substr(0, first_comma);
-  // "2026-05-08 09:30": a ten-character date, a blank, a five-character time.
-  if (stamp.size() != 16 || stamp[4] != '-' || stamp[7] != '-' || stamp[10] != ' ' ||
-      stamp[13] != ':') {
-    return std::nullopt;
-  }
-  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-    if (!is_digit(stamp[i])) return std::nullopt;
-  }
-  std::optional<int> mark = session_minute(two_digits(stamp, 11), two_digits(stamp, 14));
+  std::optional<int> mark = session_minute_of(stamp);
   if (!mark) return std::nullopt;
 
   std::string_view rest = text.substr(first_comma + 1);
@@ -82,6 +64,18 @@ std::optional<int> session_minute(int hour, int minute) {
     return kMorningClose - kMorningOpen + clock - kAfternoonOpen;
   }
   return std::nullopt;
+}
+
+std::optional<int> session_minute_of(std::string_view stamp) {
+  // "2026-05-08 09:30": a ten-character date, a blank, a five-character time.
+  if (stamp.size() != 16 || stamp[4] != '-' || stamp[7] != '-' || stamp[10] != ' ' ||
+      stamp[13] != ':') {
+    return std::nullopt;
+  }
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (!is_digit(stamp[i])) return std::nullopt;
+  }
+  return session_minute(two_digits(stamp, 11), two_digits(stamp, 14));
 }
 
 Text minute_prices_url(const Text& base, const Text& secid) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "funddata/endpoints.h"
@@ -23,6 +24,10 @@ inline constexpr int kLastSessionMinute = 240;
 // The mark of the China-time clock reading `hour`:`minute`; nothing outside
 // 09:30-11:30 and 13:00-15:00.
 std::optional<int> session_minute(int hour, int minute);
+
+// The mark of a time stamp "YYYY-MM-DD HH:MM" (China time); nothing for
+// another form or a time outside the session.
+std::optional<int> session_minute_of(std::string_view stamp);
 
 struct MinutePrice {
   int session_minute = 0;     // 0..kLastSessionMinute

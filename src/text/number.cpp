@@ -142,3 +142,13 @@ Text fixed_number_text(double value, int decimals) {
   if (text.starts_with('-') && text.find_first_not_of("-0.") == Text::npos) text.erase(0, 1);
   return text;
 }
+
+std::optional<double> whole_number(std::string_view text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}

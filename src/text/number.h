@@ -3,6 +3,9 @@
 // characters count as their ASCII form. Stateless; independent of the process locale.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "text/text.h"
 
 // The leading decimal number of `text` (blanks, sign, digits, decimal point,
@@ -21,3 +24,7 @@ bool is_rising(const Text& growth_text);
 // locale; a value that rounds to zero has no minus sign ("0.00", not
 // "-0.00"). Empty for a value that is not finite.
 Text fixed_number_text(double value, int decimals);
+
+// The finite number that is the whole of `text` ("93.76", "-0.5", "1291"),
+// as a service writes it; nothing for anything else ("--", "", "9x", " 1").
+std::optional<double> whole_number(std::string_view text);
