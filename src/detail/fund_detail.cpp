@@ -50,26 +50,35 @@ Text service_caption(const ReportList& funds, int row) {
   return gbk("估值 ") + growth;
 }
 
+// Today's curve of a fund and what its values are.
+struct TodaysCurve {
+  IntradayCurve curve;
+  Text label;  // "估算": the estimate model over minute prices; "刷新估值": the estimates the rows
+               // showed at refreshes
+};
+
 // Today's curve of `code`: its estimate model over its parts' minute prices,
 // or, without one, the growth values this run's rows showed for it.
-IntradayCurve todays_curve(FundData& data, const Text& code) {
-  IntradayCurve curve;
+TodaysCurve todays_curve(FundData& data, const Text& code) {
   ModelChoice choice = estimate_model_of(data, code);
   if (choice.model) {
     MinutePriceTable prices;
     for (const ModelPart& part : choice.model->parts) {
       prices[part.secid] = data.minute_prices.get(data.endpoints, part.secid);
     }
-    curve = intraday_curve(*choice.model, prices);
+    IntradayCurve curve = intraday_curve(*choice.model, prices);
+    if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};
   }
-  if (curve.points.empty()) curve = data.shown.of(code);
-  return curve;
+  return {.curve = data.shown.of(code), .label = gbk("刷新估值")};
 }
 
-// Draws `curve` into the chart, filling the box inside its one-pixel border.
-void draw_chart(platform::PictureBox& chart, const IntradayCurve& curve, const Text& caption) {
-  platform::TrendChart picture{.points = {}, .date = curve.date, .caption_gbk = caption};
-  for (const CurvePoint& point : curve.points) {
+// Draws `today` into the chart, filling the box inside its one-pixel border.
+void draw_chart(platform::PictureBox& chart, const TodaysCurve& today, const Text& caption) {
+  platform::TrendChart picture{.points = {},
+                               .date = today.curve.date,
+                               .value_label_gbk = today.label,
+                               .caption_gbk = caption};
+  for (const CurvePoint& point : today.curve.points) {
     picture.points.push_back(
         {.session_minute = point.session_minute, .change_percent = point.change_percent});
   }
@@ -124,9 +133,9 @@ void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOpti
     show_chart(panel.chart, trend_chart_url(endpoints, code));
   } else {
     const Text caption = service_caption(panel.fund_list, row);
-    IntradayCurve curve = todays_curve(data, code);
+    TodaysCurve today = todays_curve(data, code);
     if (superseded()) return;
-    draw_chart(panel.chart, curve, caption);
+    draw_chart(panel.chart, today, caption);
   }
   if (superseded()) return;
 

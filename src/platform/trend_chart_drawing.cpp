@@ -197,13 +197,17 @@ QImage chart_image(const TrendChart& chart, int width, int height) {
     painter.drawText(QRectF(x, plot.bottom + 2, w + 1, line), Qt::AlignLeft | Qt::AlignTop, text);
   }
 
-  // Header: the date and the newest change on the left, the caption right.
+  // Header: the date and the labelled newest change on the left, the caption
+  // right.
   painter.setPen(kText);
   QString header =
       QString::fromLatin1(chart.date.data(), static_cast<qsizetype>(chart.date.size()));
   if (!points.empty()) {
-    header += (header.isEmpty() ? QString() : QStringLiteral("  ")) +
-              percent_text(points.back().change_percent);
+    if (!header.isEmpty()) header += QStringLiteral("  ");
+    if (!chart.value_label_gbk.empty()) {
+      header += internal::from_gbk(chart.value_label_gbk) + QStringLiteral(" ");
+    }
+    header += percent_text(points.back().change_percent);
   }
   QRectF header_box(plot.left, 2, plot.right - plot.left, line);
   painter.drawText(header_box, Qt::AlignLeft | Qt::AlignVCenter, header);

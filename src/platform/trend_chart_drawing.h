@@ -23,6 +23,7 @@ struct ChartPoint {
 struct TrendChart {
   std::vector<ChartPoint> points = {};  // any order; one per minute mark
   std::string date = {};                // the session's date ("2026-05-08"), ASCII
+  std::string value_label_gbk = {};     // what the newest value is ("估算"), GBK; may be empty
   std::string caption_gbk = {};         // an extra text beside the date, GBK; may be empty
 };
 
@@ -33,8 +34,8 @@ struct TrendChart {
 // rounded up to a multiple of 0.5 % (up to 5 %), of 1 % (up to 10 %) or of
 // 5 %; the line red (0x0000FF, RGB 255, 0, 0) above zero and green
 // (0x00FF00) at or below it, a segment that crosses zero split at the
-// crossing. Above the plot: the date, the newest change ("+0.52%") and the
-// caption. Without a point in the session the plot says "暂无走势".
+// crossing. Above the plot: the date, the newest change with its label
+// ("估算 +0.52%") and the caption. Without a point in the session the plot says "暂无走势".
 RgbaImage draw_trend_chart(const TrendChart& chart, int width, int height);
 
 }  // namespace platform

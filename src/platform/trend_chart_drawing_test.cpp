@@ -70,10 +70,13 @@ int zero_row(const RgbaImage& image) {
   return best;
 }
 
-RgbaImage draw(std::vector<ChartPoint> points, std::string caption = {}) {
-  return draw_trend_chart(
-      {.points = std::move(points), .date = "2026-05-08", .caption_gbk = std::move(caption)},
-      kWidth, kHeight);
+RgbaImage draw(std::vector<ChartPoint> points, std::string caption = {},
+               std::string value_label = {}) {
+  return draw_trend_chart({.points = std::move(points),
+                           .date = "2026-05-08",
+                           .value_label_gbk = std::move(value_label),
+                           .caption_gbk = std::move(caption)},
+                          kWidth, kHeight);
 }
 
 TEST(TrendChartDrawing, ImageHasTheRequestedSize) {
@@ -181,8 +184,9 @@ TEST(TrendChartDrawing, CaptionAndNewestValueGoAboveThePlot) {
   RgbaImage plain = draw(points);
   RgbaImage captioned = draw(points, "\xB9\xC0\xD6\xB5 +0.52%");  // GBK "估值 +0.52%"
   RgbaImage other_value = draw(joined(points, {{240, 0.4}}));
+  RgbaImage labelled = draw(points, {}, "\xB9\xC0\xCB\xE3");  // GBK "估算"
   int plot_top = extent(plain, is_red).top;
-  for (const RgbaImage* changed : {&captioned, &other_value}) {
+  for (const RgbaImage* changed : {&captioned, &other_value, &labelled}) {
     int first_changed_row = -1, last_changed_row = -1;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
@@ -193,7 +197,7 @@ TEST(TrendChartDrawing, CaptionAndNewestValueGoAboveThePlot) {
     }
     ASSERT_GE(first_changed_row, 0);
     EXPECT_LT(first_changed_row, plot_top);
-    if (changed == &captioned) {
+    if (changed != &other_value) {
       EXPECT_LT(last_changed_row, plot_top);
     }
   }
