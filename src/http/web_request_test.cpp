@@ -453,7 +453,7 @@ TEST(WebRequestFaults, SurvivesBrokenServers) {
     EXPECT_LT(seconds, 3.5) << c.what << ": a 1 s limit";
     EXPECT_EQ(probe.transport.record.closed.size(), 3u) << c.what;
     EXPECT_EQ(testing_servers::open_descriptor_count(), descriptors) << c.what;
-    EXPECT_EQ(testing_servers::thread_count(), threads) << c.what;
+    EXPECT_EQ(testing_servers::settled_thread_count(threads), threads) << c.what;
   }
 }
 
@@ -595,7 +595,7 @@ TEST(WebRequestFaults, HostileEndpointsEndWithinTheirLimits) {
     EXPECT_LT(out.seconds, c.max_seconds) << c.what;
     EXPECT_EQ(out.closed_handles, 3u) << c.what;
     EXPECT_EQ(testing_servers::open_descriptor_count(), descriptors) << c.what;
-    EXPECT_EQ(testing_servers::thread_count(), threads) << c.what;
+    EXPECT_EQ(testing_servers::settled_thread_count(threads), threads) << c.what;
   }
 
   // A listener on 127.0.0.1 that never accepts: connecting ends after its

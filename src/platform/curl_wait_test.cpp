@@ -160,7 +160,7 @@ TEST(CurlWait, ACloseDuringAWaitEndsItAndNothingFollows) {
     EXPECT_TRUE(boxes.shown().empty());
   }
   EXPECT_EQ(testing_servers::open_descriptor_count(), descriptors);
-  EXPECT_EQ(testing_servers::thread_count(), threads);
+  EXPECT_EQ(testing_servers::settled_thread_count(threads), threads);
 }
 
 // A handler that makes request after request (an import) is running when the

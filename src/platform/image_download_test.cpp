@@ -96,7 +96,7 @@ TEST(ImageDownload, HostileEndpointsGiveNothingWithinTheLimit) {
     EXPECT_GE(seconds, c.min_seconds) << c.what;
     EXPECT_LT(seconds, c.max_seconds) << c.what;
     EXPECT_EQ(testing_servers::open_descriptor_count(), descriptors) << c.what;
-    EXPECT_EQ(testing_servers::thread_count(), threads) << c.what;
+    EXPECT_EQ(testing_servers::settled_thread_count(threads), threads) << c.what;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace testing_servers {
 namespace {
@@ -316,5 +317,15 @@ int entries(const char* directory) {
 
 int open_descriptor_count() { return entries("/proc/self/fd"); }
 int thread_count() { return entries("/proc/self/task"); }
+
+int settled_thread_count(int expected) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int count = thread_count();
+  while (count != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    count = thread_count();
+  }
+  return count;
+}
 
 }  // namespace testing_servers

@@ -137,5 +137,9 @@ int closed_port();
 // leaves none behind.
 int open_descriptor_count();
 int thread_count();
+// thread_count() once it equals `expected`, or after two seconds: a thread
+// that was just joined is still listed for a moment while the kernel ends
+// it, so a count taken at once can see a thread that is already gone.
+int settled_thread_count(int expected);
 
 }  // namespace testing_servers
