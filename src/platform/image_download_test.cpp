@@ -56,6 +56,7 @@ TEST(ImageDownload, HostileEndpointsGiveNothingWithinTheLimit) {
     const char* what;
     RawServer::Script script;
     double min_seconds = 0, max_seconds = 3;
+    int timeout_seconds = 1;
   } cases[] = {
       {"a body that never ends",
        [&](RawConnection& c, const std::string&) {
@@ -70,16 +71,18 @@ TEST(ImageDownload, HostileEndpointsGiveNothingWithinTheLimit) {
          c.send(header + "Content-Length: 73400320\r\n\r\n" + std::string(1 << 20, 'x'));
        }},
       // A trickle never idle for long: only the deadline ends it. Ten bytes
-      // a second, so libcurl's low-speed check (1 byte a second, measured in
-      // whole seconds) never sees a quiet second, however the threads are
-      // scheduled.
+      // a second, and a limit of 2 s: libcurl measures its low speed once per
+      // clock second, so its first measure may cover a second with no byte
+      // yet (the headers came just before a second began); a limit of 1 s
+      // could end there, a loaded machine made it so. The next measure,
+      // within the 2 s, sees the trickle.
       {"one byte every 0.1 s",
        [&](RawConnection& c, const std::string&) {
          if (!c.send(header + "Content-Length: 1000\r\n\r\n")) return;
          while (c.sleep_for(std::chrono::milliseconds(100)) && c.send("x")) {
          }
        },
-       3.9, 7},
+       7.9, 12, 2},
   };
   for (const Case& c : cases) {
     int descriptors = testing_servers::open_descriptor_count();
@@ -88,7 +91,7 @@ TEST(ImageDownload, HostileEndpointsGiveNothingWithinTheLimit) {
     auto started = std::chrono::steady_clock::now();
     {
       RawServer server(c.script);
-      bytes = download_image(server.url("/a.png"), {.timeout_seconds = 1});
+      bytes = download_image(server.url("/a.png"), {.timeout_seconds = c.timeout_seconds});
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
