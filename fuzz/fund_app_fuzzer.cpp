@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   bool as_position = input.byte() & 1;
-  Text body = input.rest();
+  Utf8Text body(input.rest());
   if (as_position) {
     std::optional<FundPosition> position = read_fund_position(body);
     if (!position || position->target_code.empty()) return 0;

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
-  std::optional<MinutePrices> prices = read_minute_prices(input.rest());
+  std::optional<MinutePrices> prices = read_minute_prices(Utf8Text(input.rest()));
   if (!prices) return 0;
   check(prices->minutes.empty() == prices->date.empty());
   int previous = -1;

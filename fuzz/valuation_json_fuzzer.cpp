@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   bool as_quotes = input.byte() & 1;
-  Text body = input.rest();
+  Utf8Text body(input.rest());
   if (as_quotes) {
     std::optional<QuoteTable> quotes = read_estimate_quotes(body, 77);
     if (!quotes) return 0;

@@ -4,24 +4,9 @@
 #include <cmath>
 
 #include "funddata/json_fetch.h"
-#include "platform/json_reply.h"
-
-using platform::JsonValue;
+#include "funddata/json_fields.h"
 
 namespace {
-
-// An integral JSON number as text ("116"); empty for anything else.
-Text integer_text(const JsonValue* value) {
-  if (value == nullptr || value->kind() != JsonValue::Kind::kNumber) return {};
-  double number = value->as_number();
-  if (number < 0 || number > 1e9 || std::floor(number) != number) return {};
-  return std::to_string(static_cast<long long>(number));
-}
-
-std::optional<double> number_of(const JsonValue* value) {
-  if (value == nullptr || value->kind() != JsonValue::Kind::kNumber) return std::nullopt;
-  return value->as_number();
-}
 
 long long seconds_now() {
   using namespace std::chrono;
@@ -42,24 +27,21 @@ Text estimate_quotes_url(const Text& base, const std::vector<Text>& secids) {
          list;
 }
 
-std::optional<QuoteTable> read_estimate_quotes(const Text& utf8_body, long long arrival_time) {
-  std::optional<JsonValue> reply = platform::parse_json(utf8_body);
+std::optional<QuoteTable> read_estimate_quotes(const Utf8Text& reply_text, long long arrival_time) {
+  std::optional<JsonValue> reply = parse_json(reply_text);
   if (!reply) return std::nullopt;
   QuoteTable quotes;
   const JsonValue* data = reply->member("data");
   const JsonValue* diff = data == nullptr ? nullptr : data->member("diff");
   if (diff == nullptr) return quotes;
   for (const JsonValue& record : diff->items()) {
-    const JsonValue* code = record.member("f12");
-    Text market = integer_text(record.member("f13"));
-    if (code == nullptr || code->kind() != JsonValue::Kind::kString || code->as_text().empty() ||
-        market.empty()) {
-      continue;
-    }
-    std::optional<double> updated = number_of(record.member("f124"));
+    Text code = json_text(record.member("f12"));
+    Text market = json_whole_number_text(record.member("f13"));
+    if (code.empty() || market.empty()) continue;
+    std::optional<double> updated = json_number(record.member("f124"));
     quotes.emplace(
-        market + "." + code->as_text(),
-        StockQuote{.change_percent = number_of(record.member("f3")),
+        market + "." + code,
+        StockQuote{.change_percent = json_number(record.member("f3")),
                    .updated_at =
                        updated && *updated > 0 ? static_cast<long long>(*updated) : arrival_time});
   }
@@ -72,7 +54,7 @@ QuoteFetch fetch_estimate_quotes(const Endpoints& endpoints, const std::vector<T
     if (base.empty()) return std::nullopt;
     std::optional<Text> body = fetch_json_body(estimate_quotes_url(base, chunk));
     if (!body) return std::nullopt;
-    return read_estimate_quotes(*body, seconds_now());
+    return read_estimate_quotes(Utf8Text(*body), seconds_now());
   };
   QuoteFetch fetched;
   for (const std::vector<Text>& chunk : distinct_chunks(secids, kSecidsPerQuoteRequest)) {

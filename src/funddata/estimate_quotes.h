@@ -12,6 +12,7 @@
 #include "funddata/endpoints.h"
 #include "funddata/holdings_estimate.h"
 #include "text/text.h"
+#include "text/utf8_text.h"
 
 // The most secids one quote request carries: the service limits its callers.
 inline constexpr std::size_t kSecidsPerQuoteRequest = 120;
@@ -20,10 +21,10 @@ inline constexpr std::size_t kSecidsPerQuoteRequest = 120;
 // change, code, market, name and update time, numbers as numbers.
 Text estimate_quotes_url(const Text& base, const std::vector<Text>& secids);
 
-// The quotes of one UTF-8 reply body by secid (f13, a dot, f12). A change
-// that is not a number ("-" for a suspended stock) is none; a quote without
-// a numeric f124 takes `arrival_time`. Nothing when the body is not JSON.
-std::optional<QuoteTable> read_estimate_quotes(const Text& utf8_body, long long arrival_time);
+// The quotes of one reply by secid (f13, a dot, f12). A change that is not a
+// number ("-" for a suspended stock) is none; a quote without a numeric f124
+// takes `arrival_time`. Nothing when the reply is not JSON.
+std::optional<QuoteTable> read_estimate_quotes(const Utf8Text& reply, long long arrival_time);
 
 struct QuoteFetch {
   QuoteTable quotes;           // the quotes that arrived; unknown secids are absent

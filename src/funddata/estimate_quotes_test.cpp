@@ -20,7 +20,7 @@ TEST(EstimateQuotes, ReadsChangeAndTimeBySecid) {
       "{\"f2\":380.2,\"f3\":1.5,\"f12\":\"00700\",\"f13\":116,\"f14\":\"c\"},"
       "{\"f3\":2.0,\"f12\":\"000001\",\"f13\":\"-\"},"
       "{\"f3\":2.0,\"f13\":0}]}}";
-  std::optional<QuoteTable> quotes = read_estimate_quotes(reply, 1234);
+  std::optional<QuoteTable> quotes = read_estimate_quotes(Utf8Text(reply), 1234);
   ASSERT_TRUE(quotes.has_value());
   ASSERT_EQ(quotes->size(), 3u);  // a record without market or code is no stock
   EXPECT_EQ(quotes->at("1.600519").change_percent, -0.35);
@@ -30,10 +30,10 @@ TEST(EstimateQuotes, ReadsChangeAndTimeBySecid) {
   EXPECT_EQ(quotes->at("116.00700").updated_at, 1234);  // no f124: the reply's arrival
 
   for (const char* empty : {"{\"rc\":0,\"data\":null}", "{\"rc\":100}", "[]"}) {
-    EXPECT_TRUE(read_estimate_quotes(empty, 0).value().empty()) << empty;
+    EXPECT_TRUE(read_estimate_quotes(Utf8Text(empty), 0).value().empty()) << empty;
   }
   for (const char* broken : {"", "cb({\"data\":{}});", "<html>404</html>", "{\"data\":"}) {
-    EXPECT_FALSE(read_estimate_quotes(broken, 0).has_value()) << broken;
+    EXPECT_FALSE(read_estimate_quotes(Utf8Text(broken), 0).has_value()) << broken;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "funddata/endpoints.h"
 #include "text/text.h"
+#include "text/utf8_text.h"
 
 // The newest report's allocation; a share the report gives as "--" (or not
 // as a number) is none.
@@ -29,13 +30,13 @@ struct FundPosition {
 Text asset_allocation_url(const Text& base, const Text& code);
 Text fund_position_url(const Text& base, const Text& code);
 
-// The allocation of one UTF-8 reply body: of several report dates the newest
-// FSRQ. Nothing when the body is not JSON or its "Success" is not true.
-std::optional<AssetAllocation> read_asset_allocation(const Text& utf8_body);
+// The allocation of one reply: of several report dates the newest FSRQ.
+// Nothing when the reply is not JSON or its "Success" is not true.
+std::optional<AssetAllocation> read_asset_allocation(const Utf8Text& reply);
 
-// The position of one UTF-8 reply body. An ETFCODE that is not six digits is
-// none. Nothing when the body is not JSON or its "Success" is not true.
-std::optional<FundPosition> read_fund_position(const Text& utf8_body);
+// The position of one reply. An ETFCODE that is not six digits is none.
+// Nothing when the reply is not JSON or its "Success" is not true.
+std::optional<FundPosition> read_fund_position(const Utf8Text& reply);
 
 // The secid of a target fund's quote: "1." before codes starting with 5
 // (Shanghai), "0." before the others (Shenzhen).

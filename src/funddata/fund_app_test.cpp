@@ -49,20 +49,20 @@ TEST(FundApp, AllocationTakesTheNewestReportsShares) {
       {"no reports", "{\"Datas\":null,\"Success\":true}", std::nullopt, std::nullopt, ""},
   };
   for (const Case& c : cases) {
-    std::optional<AssetAllocation> got = read_asset_allocation(c.body);
+    std::optional<AssetAllocation> got = read_asset_allocation(Utf8Text(c.body));
     ASSERT_TRUE(got) << c.what;
     EXPECT_EQ(got->stocks, c.stocks) << c.what;
     EXPECT_EQ(got->funds, c.funds) << c.what;
     EXPECT_EQ(got->report_date, c.date) << c.what;
   }
   for (const char* refused : {"", "<html>", "{\"Datas\":[],\"Success\":false}", "{\"Datas\":[]}"}) {
-    EXPECT_FALSE(read_asset_allocation(refused)) << refused;
-    EXPECT_FALSE(read_fund_position(refused)) << refused;
+    EXPECT_FALSE(read_asset_allocation(Utf8Text(refused))) << refused;
+    EXPECT_FALSE(read_fund_position(Utf8Text(refused))) << refused;
   }
 }
 
 TEST(FundApp, PositionNamesAFeedersTargetOnly) {
-  std::optional<FundPosition> feeder = read_fund_position(kFeeder);
+  std::optional<FundPosition> feeder = read_fund_position(Utf8Text(kFeeder));
   ASSERT_TRUE(feeder);
   EXPECT_EQ(feeder->target_code, "159941");
   for (const char* none :
@@ -71,7 +71,7 @@ TEST(FundApp, PositionNamesAFeedersTargetOnly) {
         "{\"Datas\":{\"ETFCODE\":null},\"Success\":true}",
         "{\"Datas\":{\"ETFCODE\":\"51310&x=1\"},\"Success\":true}",
         "{\"Datas\":null,\"Success\":true}"}) {
-    std::optional<FundPosition> position = read_fund_position(none);
+    std::optional<FundPosition> position = read_fund_position(Utf8Text(none));
     ASSERT_TRUE(position) << none;
     EXPECT_EQ(position->target_code, "") << none;
   }

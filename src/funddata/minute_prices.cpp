@@ -5,12 +5,10 @@
 #include <string_view>
 
 #include "funddata/json_fetch.h"
-#include "platform/json_reply.h"
+#include "funddata/json_fields.h"
 #include "text/number.h"
 
 namespace {
-
-using platform::JsonValue;
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kChinaOffsetSeconds = 8 * 3600;
@@ -83,19 +81,15 @@ Text minute_prices_url(const Text& base, const Text& secid) {
          "&fields1=f1,f2,f3,f4,f5,f6,f7,f8&fields2=f51,f52,f53,f54,f55,f56,f57,f58&iscr=0&ndays=1";
 }
 
-std::optional<MinutePrices> read_minute_prices(const Text& utf8_body) {
-  std::optional<JsonValue> reply = platform::parse_json(utf8_body);
+std::optional<MinutePrices> read_minute_prices(const Utf8Text& reply_text) {
+  std::optional<JsonValue> reply = parse_json(reply_text);
   if (!reply) return std::nullopt;
   MinutePrices none;
-  const JsonValue* rc = reply->member("rc");
-  if (rc == nullptr || rc->kind() != JsonValue::Kind::kNumber || rc->as_number() != 0) return none;
+  if (json_number(reply->member("rc")) != 0.0) return none;
   const JsonValue* data = reply->member("data");
   if (data == nullptr) return none;
-  const JsonValue* pre_close = data->member("preClose");
-  if (pre_close == nullptr || pre_close->kind() != JsonValue::Kind::kNumber ||
-      !std::isfinite(pre_close->as_number()) || pre_close->as_number() <= 0) {
-    return none;
-  }
+  std::optional<double> pre_close = json_number(data->member("preClose"));
+  if (!pre_close || !std::isfinite(*pre_close) || *pre_close <= 0) return none;
   const JsonValue* trends = data->member("trends");
   if (trends == nullptr) return none;
 
@@ -106,7 +100,7 @@ std::optional<MinutePrices> read_minute_prices(const Text& utf8_body) {
   }
   if (rows.empty()) return none;
 
-  MinutePrices prices{.pre_close = pre_close->as_number(), .date = Text(rows.back().date)};
+  MinutePrices prices{.pre_close = *pre_close, .date = Text(rows.back().date)};
   std::map<int, double> closes;  // by mark; a later row replaces an earlier one
   for (const Row& row : rows) {
     if (row.date == prices.date) closes[row.mark] = row.close;
@@ -123,7 +117,7 @@ std::optional<MinutePrices> read_minute_prices(const Text& utf8_body) {
 std::optional<MinutePrices> fetch_minute_prices(const Endpoints& endpoints, const Text& secid) {
   std::optional<Text> body = fetch_json_body(minute_prices_url(endpoints.quote_history, secid));
   if (!body) return std::nullopt;
-  return read_minute_prices(*body);
+  return read_minute_prices(Utf8Text(*body));
 }
 
 MinutePriceCache::MinutePriceCache(MinutePriceCacheOptions options)

@@ -16,6 +16,7 @@
 
 #include "funddata/endpoints.h"
 #include "text/text.h"
+#include "text/utf8_text.h"
 
 // The last minute mark of a session: 09:30 is mark 0, 11:30 and 13:00 are
 // both mark 120 (the lunch break takes no time), 15:00 is mark 240.
@@ -45,15 +46,15 @@ struct MinutePrices {
 // ("1.600000": market, a dot and the code), escaped as a query value.
 Text minute_prices_url(const Text& base, const Text& secid);
 
-// The minute prices of one UTF-8 reply body. Nothing when the body is not
-// JSON (the request failed). No data (empty `minutes`) when "rc" is not 0,
+// The minute prices of one reply. Nothing when the reply is not JSON (the
+// request failed). No data (empty `minutes`) when "rc" is not 0,
 // "data" is null, "preClose" is not a positive number or no row is usable
 // (a suspended security answers with no rows). Each row is "date time,open,
 // close,..."; rows outside the session's hours, of another date than the
 // last usable row, or malformed (no valid time, close not a positive
 // number) are left out. Of two rows on one mark the later in the reply
 // counts.
-std::optional<MinutePrices> read_minute_prices(const Text& utf8_body);
+std::optional<MinutePrices> read_minute_prices(const Utf8Text& reply);
 
 // The minute prices of `secid` from `endpoints.quote_history`; nothing when
 // the request failed (no reply, a status other than 2xx, not JSON).

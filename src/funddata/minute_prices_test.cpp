@@ -54,7 +54,7 @@ TEST(MinutePrices, ReadsSessionRowsAgainstThePreviousClose) {
       "\"2026-05-08 13:01,10,9.80,1,1,1,1,1\","
       "\"2026-05-08 15:00,10,10.05,1,1,1,1,1\","
       "\"2026-05-08 15:01,10,12.00,1,1,1,1,1\"");  // after the close: not drawn
-  std::optional<MinutePrices> prices = read_minute_prices(body);
+  std::optional<MinutePrices> prices = read_minute_prices(Utf8Text(body));
   ASSERT_TRUE(prices.has_value());
   EXPECT_EQ(prices->pre_close, 10.0);
   EXPECT_EQ(prices->date, "2026-05-08");
@@ -77,10 +77,10 @@ TEST(MinutePrices, OneSessionOneRowPerMark) {
   // 13:00 is the same mark as 11:30: the later row counts. Rows of an
   // earlier date than the last usable row are another session's.
   std::optional<MinutePrices> prices =
-      read_minute_prices(reply_with("\"2026-05-07 14:59,0,9.00,1,1,1,1,1\","
-                                    "\"2026-05-08 11:30,0,10.10,1,1,1,1,1\","
-                                    "\"2026-05-08 13:00,0,10.20,1,1,1,1,1\","
-                                    "\"2026-05-08 09:31,0,10.30,1,1,1,1,1\""));
+      read_minute_prices(Utf8Text(reply_with("\"2026-05-07 14:59,0,9.00,1,1,1,1,1\","
+                                             "\"2026-05-08 11:30,0,10.10,1,1,1,1,1\","
+                                             "\"2026-05-08 13:00,0,10.20,1,1,1,1,1\","
+                                             "\"2026-05-08 09:31,0,10.30,1,1,1,1,1\"")));
   ASSERT_TRUE(prices.has_value());
   EXPECT_EQ(prices->date, "2026-05-08");
   ASSERT_EQ(prices->minutes.size(), 2u);
@@ -101,12 +101,12 @@ TEST(MinutePrices, RepliesWithoutDataAndBrokenReplies) {
            reply_with(row, "null"),
            std::string("{\"rc\":0,\"data\":{\"preClose\":10}}"),
        }) {
-    std::optional<MinutePrices> prices = read_minute_prices(empty);
+    std::optional<MinutePrices> prices = read_minute_prices(Utf8Text(empty));
     ASSERT_TRUE(prices.has_value()) << empty;
     EXPECT_TRUE(prices->minutes.empty()) << empty;
   }
   for (const char* broken : {"", "<html>502</html>", "{\"rc\":0,\"data\":{", "cb({});"}) {
-    EXPECT_FALSE(read_minute_prices(broken).has_value()) << broken;
+    EXPECT_FALSE(read_minute_prices(Utf8Text(broken)).has_value()) << broken;
   }
 }
 

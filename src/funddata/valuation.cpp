@@ -3,31 +3,24 @@
 #include <charconv>
 
 #include "funddata/json_fetch.h"
-#include "platform/json_reply.h"
+#include "funddata/json_fields.h"
 #include "text/number.h"
 
 namespace {
-
-using platform::JsonValue;
 
 // The text of a field: strings as they are, except "--"; numbers with
 // `decimals` places, or in their shortest exact form when `decimals` is
 // negative; anything else, and a missing field, empty.
 Text field_text(const JsonValue& fund, const char* key, int decimals = -1) {
   const JsonValue* value = fund.member(key);
-  if (value == nullptr) return {};
-  switch (value->kind()) {
-    case JsonValue::Kind::kString:
-      return value->as_text() == "--" ? Text() : value->as_text();
-    case JsonValue::Kind::kNumber: {
-      if (decimals >= 0) return fixed_number_text(value->as_number(), decimals);
-      char buffer[64];
-      auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value->as_number());
-      return error == std::errc() ? Text(buffer, end) : Text();
-    }
-    default:
-      return {};
+  if (std::optional<double> number = json_number(value)) {
+    if (decimals >= 0) return fixed_number_text(*number, decimals);
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *number);
+    return error == std::errc() ? Text(buffer, end) : Text();
   }
+  Text text = json_text(value);
+  return text == "--" ? Text() : text;
 }
 
 // One request for `codes`; nothing when it failed.
@@ -35,7 +28,7 @@ std::optional<std::map<Text, FundValuation>> request(const Text& base,
                                                      const std::vector<Text>& codes) {
   std::optional<Text> body = fetch_json_body(valuation_url(base, codes));
   if (!body) return std::nullopt;
-  return read_valuation_reply(*body);
+  return read_valuation_reply(Utf8Text(*body));
 }
 
 }  // namespace
@@ -50,11 +43,9 @@ Text valuation_url(const Text& base, const std::vector<Text>& codes) {
          "&FIELDS=FCODE,SHORTNAME,GSZZL,GZTIME,GSZ,NAV,PDATE,NAVCHGRT";
 }
 
-std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Text& utf8_body) {
-  std::optional<JsonValue> reply = platform::parse_json(utf8_body);
-  if (!reply) return std::nullopt;
-  const JsonValue* success = reply->member("success");
-  if (success == nullptr || !success->is_true()) return std::nullopt;
+std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Utf8Text& reply_text) {
+  std::optional<JsonValue> reply = parse_json(reply_text);
+  if (!reply || !json_true(reply->member("success"))) return std::nullopt;
   std::map<Text, FundValuation> funds;
   const JsonValue* data = reply->member("data");
   if (data == nullptr) return funds;

@@ -13,6 +13,7 @@
 
 #include "funddata/endpoints.h"
 #include "text/text.h"
+#include "text/utf8_text.h"
 
 // One fund as the service describes it, GBK texts. A value the service gave
 // as null, "" or "--" is empty; a number never is. So an empty `gsz` or
@@ -41,9 +42,9 @@ inline constexpr std::size_t kValuationCodesPerRequest = 50;
 // percent-encoded) and the fixed field list.
 Text valuation_url(const Text& base, const std::vector<Text>& codes);
 
-// The funds of one UTF-8 reply body, by code. Nothing when the body is not
-// JSON or its "success" is not true: the request failed.
-std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Text& utf8_body);
+// The funds of one reply, by code. Nothing when the reply is not JSON or its
+// "success" is not true: the request failed.
+std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Utf8Text& reply);
 
 // The funds of `codes` the service knows, by code: one request per 50
 // distinct non-empty codes on `endpoints.valuation`, each failed request

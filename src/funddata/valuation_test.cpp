@@ -33,7 +33,7 @@ std::string one_fund(const std::string& members) {
 }
 
 TEST(Valuation, CapturedRepliesGiveTheTextsThePerFundServiceWrote) {
-  auto index = read_valuation_reply(kIndexFund);
+  auto index = read_valuation_reply(Utf8Text(kIndexFund));
   ASSERT_TRUE(index);
   ASSERT_EQ(index->count("161725"), 1u);
   const FundValuation& v = index->at("161725");
@@ -44,7 +44,7 @@ TEST(Valuation, CapturedRepliesGiveTheTextsThePerFundServiceWrote) {
   EXPECT_EQ(v.gztime, "2026-07-22 10:09");
   EXPECT_EQ(v.pdate, "2026-07-21");
 
-  auto active = read_valuation_reply(kActiveFund);
+  auto active = read_valuation_reply(Utf8Text(kActiveFund));
   ASSERT_TRUE(active);
   const FundValuation& a = active->at("000001");
   EXPECT_EQ(a.name, gbk("华夏成长混合"));
@@ -75,7 +75,7 @@ TEST(Valuation, EachValueKindBecomesItsText) {
       {",\"GZTIME\":20260722", {.gztime = "20260722"}},
   };
   for (const Case& c : cases) {
-    auto funds = read_valuation_reply(one_fund(c.members));
+    auto funds = read_valuation_reply(Utf8Text(one_fund(c.members)));
     ASSERT_TRUE(funds) << c.members;
     ASSERT_EQ(funds->count("161725"), 1u) << c.members;
     const FundValuation& v = funds->at("161725");
@@ -94,13 +94,13 @@ TEST(Valuation, RefusedRepliesAndEmptyAnswers) {
        {"", "<html>404</html>", "jsonp({\"success\":true})", "{\"data\":[],\"success\":false}",
         "{\"data\":[],\"errorCode\":0}", "{\"data\":[],\"success\":\"true\"}",
         "{\"data\":[],\"success\":1}", "[{\"success\":true}]", "{\"data\":[],\"success\":true"}) {
-    EXPECT_FALSE(read_valuation_reply(body)) << body;
+    EXPECT_FALSE(read_valuation_reply(Utf8Text(body))) << body;
   }
   // An answer that knows nothing: records without a code are skipped.
   for (const char* body :
        {"{\"success\":true}", "{\"data\":null,\"success\":true}",
         "{\"data\":[{\"SHORTNAME\":\"x\"},{\"FCODE\":null},3],\"success\":true}"}) {
-    auto funds = read_valuation_reply(body);
+    auto funds = read_valuation_reply(Utf8Text(body));
     ASSERT_TRUE(funds) << body;
     EXPECT_TRUE(funds->empty()) << body;
   }

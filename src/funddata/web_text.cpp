@@ -8,13 +8,14 @@
 
 namespace {
 
-// Whether web_request's charset step re-decoded the reply `raw` (the body up
-// to its first zero byte). The step is asked again with an empty body: it
-// re-decodes exactly when it then gives the empty text.
-bool charset_step_redecodes(const Text& raw) {
-  if (raw.empty()) return false;
+// The body's text as GBK: decoded from the charset an HTML head declares,
+// as web_request's charset step decodes it, else read as UTF-8.
+Text page_text(const Bytes& body) {
+  Text raw = body.substr(0, body.find('\0'));
   RegexObject regex;
-  return apply_meta_charset(regex, Bytes(), raw).text.empty();
+  MetaCharsetOutcome declared = apply_meta_charset(regex, body, raw);
+  if (declared.decoded) return declared.text;
+  return utf8_to_ansi(Utf8Text(raw));
 }
 
 }  // namespace
@@ -28,13 +29,8 @@ bool is_success_status(const Text& status) {
 FetchedText fetch_reply(const Text& url, const Text& extra_headers) {
   Bytes body;
   Text status;
-  Text reply = web_request(
-      url, {.extra_headers = extra_headers, .status_text = &status, .reply_bytes = &body});
-  bool ok = is_success_status(status);
-  if (reply.empty() || charset_step_redecodes(body.substr(0, body.find('\0')))) {
-    return {.text = reply, .ok = ok};
-  }
-  return {.text = utf8_to_ansi(reply), .ok = ok};
+  web_request(url, {.extra_headers = extra_headers, .status_text = &status, .reply_bytes = &body});
+  return {.text = page_text(body), .ok = is_success_status(status)};
 }
 
 Text fetch_text(const Text& url, const Text& extra_headers) {
