@@ -5,7 +5,7 @@
 // for each minute.
 
 #include "funddata/intraday_curve.h"
-#include "funddata/minute_prices.h"
+#include "funddata/minute_price_service.h"
 #include "fuzz/fuzz_input.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "funddata/intraday_curve.h"
-#include "funddata/minute_prices.h"
+#include "funddata/minute_price_cache.h"
 #include "sample_server/minute_trends.h"
 #include "sample_server/sample_server.h"
 #include "sample_server/stock_quotes.h"
@@ -62,7 +62,7 @@ TEST_F(MinutePricesSampleTest, ACurveEndsWhereTheRowStands) {
   MinutePriceTable prices;
   ChangeTable quoted;
   for (const ModelPart& part : model.parts) {
-    prices[part.secid] = cache.get(endpoints_, part.secid);
+    prices[part.secid] = cache.get(endpoints_, MarketClock(), part.secid);
     const sample::SampleStock* stock = sample::find_stock(part.secid);
     ASSERT_NE(stock, nullptr);
     if (std::string(stock->change) != "-") quoted[part.secid] = std::stod(stock->change);
@@ -78,9 +78,9 @@ TEST_F(MinutePricesSampleTest, AHostThatRefusesMinutePrices) {
       {.mode = sample::FailureMode::kStatus500, .target_prefix = "/api/qt/stock/trends2/"});
   EXPECT_FALSE(fetch_minute_prices(endpoints_, "0.300012").has_value());
   MinutePriceCache cache;
-  EXPECT_EQ(cache.get(endpoints_, "0.300012"), nullptr);
+  EXPECT_EQ(cache.get(endpoints_, MarketClock(), "0.300012"), nullptr);
   server_.set_failure({});
-  EXPECT_NE(cache.get(endpoints_, "0.300012"), nullptr);
+  EXPECT_NE(cache.get(endpoints_, MarketClock(), "0.300012"), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "funddata/market_clock.h"
 #include "text/gbk_literal.h"
 #include "text/number.h"
 
@@ -203,7 +204,7 @@ bool record_row_values(EstimateRecord& record, const Text& code, const FundEstim
     changed = record.merge_published(code, values.pdate, *values.published_change);
   }
   if (!values.growth) return changed;
-  const Text day = values.gztime.substr(0, 10);
+  const Text day = stamp_day(values.gztime);
   bool shown_changed = false;
   switch (values.source) {
     case EstimateSource::kPublished:

@@ -64,7 +64,7 @@ TodaysCurve todays_curve(FundData& data, const Text& code) {
   if (choice.model) {
     MinutePriceTable prices;
     for (const ModelPart& part : choice.model->parts) {
-      prices[part.secid] = data.minute_prices.get(data.endpoints, part.secid);
+      prices[part.secid] = data.minute_prices.get(data.endpoints, data.clock, part.secid);
     }
     IntradayCurve curve = intraday_curve(*choice.model, prices);
     if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};

@@ -1,7 +1,5 @@
 #include "funddata/computed_estimates.h"
 
-#include <chrono>
-
 #include "funddata/estimate_quotes.h"
 #include "funddata/fund_models.h"
 
@@ -15,10 +13,8 @@ std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstima
     for (const ModelPart& part : models.back().model->parts) secids.push_back(part.secid);
   }
   QuoteFetch quotes;
-  if (!secids.empty()) quotes = fetch_estimate_quotes(data.endpoints, secids);
-  long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  if (!secids.empty()) quotes = fetch_estimate_quotes(data.endpoints, data.clock, secids);
+  long long now = data.clock.now();
   std::map<Text, ComputedOutcome> outcomes;
   for (std::size_t i = 0; i < funds.size(); ++i) {
     ComputedOutcome outcome{.failed = models[i].failed};

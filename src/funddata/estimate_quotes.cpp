@@ -1,19 +1,11 @@
 #include "funddata/estimate_quotes.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "funddata/json_fetch.h"
 #include "funddata/json_fields.h"
 
-namespace {
-
-long long seconds_now() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Text estimate_quotes_url(const Text& base, const std::vector<Text>& secids) {
   Text list;
@@ -48,13 +40,14 @@ std::optional<QuoteTable> read_estimate_quotes(const Utf8Text& reply_text, long 
   return quotes;
 }
 
-QuoteFetch fetch_estimate_quotes(const Endpoints& endpoints, const std::vector<Text>& secids) {
+QuoteFetch fetch_estimate_quotes(const Endpoints& endpoints, const MarketClock& clock,
+                                 const std::vector<Text>& secids) {
   auto request = [&](const Text& base,
                      const std::vector<Text>& chunk) -> std::optional<QuoteTable> {
     if (base.empty()) return std::nullopt;
     std::optional<Text> body = fetch_json_body(estimate_quotes_url(base, chunk));
     if (!body) return std::nullopt;
-    return read_estimate_quotes(Utf8Text(*body), seconds_now());
+    return read_estimate_quotes(Utf8Text(*body), clock.now());
   };
   QuoteFetch fetched;
   for (const std::vector<Text>& chunk : distinct_chunks(secids, kSecidsPerQuoteRequest)) {

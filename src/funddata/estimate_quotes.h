@@ -11,6 +11,7 @@
 
 #include "funddata/endpoints.h"
 #include "funddata/holdings_estimate.h"
+#include "funddata/market_clock.h"
 #include "text/text.h"
 #include "text/utf8_text.h"
 
@@ -34,5 +35,7 @@ struct QuoteFetch {
 // The quotes of the distinct non-empty `secids`, one request per 120 of
 // them on `endpoints.stock_quote`; a request that fails there (no reply, a
 // status other than 2xx, a body that is not JSON) is tried once more on
-// `endpoints.stock_quote_backup`.
-QuoteFetch fetch_estimate_quotes(const Endpoints& endpoints, const std::vector<Text>& secids);
+// `endpoints.stock_quote_backup`. A quote without a time takes the `clock`'s
+// reading when its reply arrived.
+QuoteFetch fetch_estimate_quotes(const Endpoints& endpoints, const MarketClock& clock,
+                                 const std::vector<Text>& secids);

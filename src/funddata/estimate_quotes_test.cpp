@@ -58,7 +58,8 @@ TEST(EstimateQuotes, OneRequestPer120DistinctSecids) {
   for (int i = 0; i < 250; ++i) secids.push_back("1.6" + std::to_string(10000 + i));
   secids.push_back("1.610000");  // a repeat
   secids.push_back("");
-  QuoteTable quotes = fetch_estimate_quotes({.stock_quote = server.url("")}, secids).quotes;
+  QuoteTable quotes =
+      fetch_estimate_quotes({.stock_quote = server.url("")}, MarketClock(), secids).quotes;
   EXPECT_EQ(quotes.size(), 250u);
   std::vector<ServedRequest> requests = server.requests();
   ASSERT_EQ(requests.size(), 3u);
@@ -82,12 +83,14 @@ TEST(EstimateQuotes, AFailedRequestLeavesItsStocksOut) {
   });
   std::vector<Text> secids = {"1.600001"};
   for (int i = 0; i < 130; ++i) secids.push_back("0." + std::to_string(300000 + i));
-  QuoteTable quotes = fetch_estimate_quotes({.stock_quote = server.url("")}, secids).quotes;
+  QuoteTable quotes =
+      fetch_estimate_quotes({.stock_quote = server.url("")}, MarketClock(), secids).quotes;
   EXPECT_EQ(quotes.size(), 120u);  // the first request's; the second failed
   EXPECT_EQ(quotes.count("1.600001"), 1u);
   EXPECT_EQ(quotes.count("0.300125"), 0u);
   EXPECT_TRUE(
-      fetch_estimate_quotes({.stock_quote = "http://127.0.0.1:1"}, {"1.600001"}).quotes.empty());
+      fetch_estimate_quotes({.stock_quote = "http://127.0.0.1:1"}, MarketClock(), {"1.600001"})
+          .quotes.empty());
 }
 
 }  // namespace

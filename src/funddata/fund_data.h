@@ -9,7 +9,8 @@
 #include "funddata/endpoints.h"
 #include "funddata/fund_app.h"
 #include "funddata/holdings_page.h"
-#include "funddata/minute_prices.h"
+#include "funddata/market_clock.h"
+#include "funddata/minute_price_cache.h"
 #include "funddata/run_cache.h"
 #include "funddata/shown_growths.h"
 #include "text/text.h"
@@ -19,6 +20,7 @@ struct FundData {
   RunCache<FundHoldings> holdings = {};
   RunCache<AssetAllocation> allocations = {};
   RunCache<FundPosition> positions = {};
+  MarketClock clock{};               // "now" for everything the run fetches
   MinutePriceCache minute_prices{};  // asked again when a minute old
   ShownGrowths shown = {};           // what the rows showed, for charts without minute prices
 };

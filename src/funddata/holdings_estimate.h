@@ -41,6 +41,3 @@ struct ComputedEstimate {
 // the day's net value is out, and an estimate on top of it would count the
 // day's change twice.
 std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& input);
-
-// Seconds since 1970 UTC as China time (UTC+8), "YYYY-MM-DD HH:MM".
-Text china_time_text(long long seconds);

@@ -101,7 +101,6 @@ TEST(HoldingsEstimate, TimeIsTheNewestQuoteOrTheReplyInChinaTime) {
   };
   EXPECT_EQ(time_of(with_times), "2026-12-11 14:30");
   EXPECT_EQ(time_of(without_times), "2026-12-12 00:00");
-  EXPECT_EQ(china_time_text(0), "1970-01-01 08:00");
 }
 
 TEST(HoldingsEstimate, NoEstimateOnceTheDaysNetValueIsPublished) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "funddata/market_clock.h"
+
 void ShownGrowths::record(const Text& code, const Text& time, double growth) {
   std::optional<int> mark = session_minute_of(std::string_view(time).substr(0, 16));
   if (!mark || !std::isfinite(growth)) return;
-  Text date = time.substr(0, 10);
+  Text date = stamp_day(time);
   IntradayCurve& curve = by_code_[code];
   if (date < curve.date) return;
   if (date > curve.date) curve = {.date = date, .points = {}};

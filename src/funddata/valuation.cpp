@@ -4,6 +4,7 @@
 
 #include "funddata/json_fetch.h"
 #include "funddata/json_fields.h"
+#include "funddata/market_clock.h"
 #include "text/number.h"
 
 namespace {
@@ -67,7 +68,8 @@ std::optional<std::map<Text, FundValuation>> read_valuation_reply(const Utf8Text
 bool has_current_estimate(const FundValuation& v) {
   if (v.gsz.empty() && v.gszzl.empty()) return false;
   if (v.pdate.empty()) return true;
-  return v.gztime.size() >= 10 && v.gztime.substr(0, 10) > v.pdate;
+  Text day = stamp_day(v.gztime);
+  return !day.empty() && day > v.pdate;
 }
 
 std::map<Text, FundValuation> fetch_valuations(const std::vector<Text>& codes,

@@ -1,8 +1,7 @@
-#include "funddata/minute_prices.h"
+#include "funddata/minute_price_service.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 
 #include "platform/testing/local_servers.h"
@@ -17,25 +16,6 @@ std::string reply_with(const std::string& trends, const std::string& pre_close =
   return "{\"rc\":0,\"data\":{\"code\":\"600000\",\"market\":1,\"name\":\"x\",\"decimal\":2,"
          "\"preClose\":" +
          pre_close + ",\"prePrice\":9.5,\"trendsTotal\":256,\"trends\":[" + trends + "]}}";
-}
-
-TEST(MinutePrices, SessionMinuteSkipsTheLunchBreak) {
-  struct Case {
-    int hour, minute;
-    std::optional<int> mark;
-  };
-  const Case cases[] = {
-      {9, 29, std::nullopt},  {9, 30, 0},
-      {10, 30, 60},           {11, 30, 120},
-      {11, 31, std::nullopt}, {12, 59, std::nullopt},
-      {13, 0, 120},           {13, 1, 121},
-      {14, 30, 210},          {15, 0, 240},
-      {15, 1, std::nullopt},  {24, 0, std::nullopt},
-      {9, 60, std::nullopt},  {-1, 30, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(session_minute(c.hour, c.minute), c.mark) << c.hour << ":" << c.minute;
-  }
 }
 
 TEST(MinutePrices, ReadsSessionRowsAgainstThePreviousClose) {
@@ -134,61 +114,6 @@ TEST(MinutePrices, FetchFailsOnAnErrorStatusOrAPageThatIsNotJson) {
     EXPECT_FALSE(fetch_minute_prices({.quote_history = server.url("")}, "1.600000").has_value());
   }
   EXPECT_FALSE(fetch_minute_prices({.quote_history = "http://127.0.0.1:1"}, "1.600000"));
-}
-
-class MinutePriceCacheTest : public testing::Test {
- protected:
-  // 2026-05-08 10:00 China time.
-  std::int64_t now_ = 1778205600;
-  std::atomic<bool> failing_{false};
-  LocalServer server_{[this](const ServedRequest&) {
-    if (failing_) return Reply{.status = 500};
-    return Reply{.body = reply_with("\"2026-05-08 09:30,10,10.2,1,1,1,1,1\"")};
-  }};
-  Endpoints endpoints_{.quote_history = server_.url("")};
-  MinutePriceCache cache_{{.now_seconds = [this] { return now_; }}};
-
-  std::size_t requests() const { return server_.requests().size(); }
-};
-
-TEST_F(MinutePriceCacheTest, AsksAgainOnlyWhenAMinuteOld) {
-  std::shared_ptr<const MinutePrices> first = cache_.get(endpoints_, "1.600000");
-  ASSERT_NE(first, nullptr);
-  now_ += 59;
-  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), first);
-  EXPECT_EQ(requests(), 1u);
-  ASSERT_NE(cache_.get(endpoints_, "0.000001"), nullptr);  // another secid: its own entry
-  EXPECT_EQ(requests(), 2u);
-  now_ += 1;
-  std::shared_ptr<const MinutePrices> second = cache_.get(endpoints_, "1.600000");
-  EXPECT_EQ(requests(), 3u);
-  EXPECT_NE(second, first);
-  EXPECT_EQ(first->minutes.size(), 1u);  // still readable by whoever holds it
-}
-
-TEST_F(MinutePriceCacheTest, FailuresAreNotKept) {
-  failing_ = true;
-  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), nullptr);
-  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), nullptr);
-  EXPECT_EQ(requests(), 2u);
-  failing_ = false;
-  std::shared_ptr<const MinutePrices> kept = cache_.get(endpoints_, "1.600000");
-  ASSERT_NE(kept, nullptr);
-  // A failed renewal answers what the day has, and asks again next time.
-  failing_ = true;
-  now_ += 60;
-  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), kept);
-  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), kept);
-  EXPECT_EQ(requests(), 5u);
-}
-
-TEST_F(MinutePriceCacheTest, ANewChinaDayStartsEmpty) {
-  now_ = 1778255999;  // 2026-05-08 23:59:59 China time
-  ASSERT_NE(cache_.get(endpoints_, "1.600000"), nullptr);
-  now_ += 1;  // midnight in China, one second later
-  failing_ = true;
-  EXPECT_EQ(cache_.get(endpoints_, "1.600000"), nullptr);
-  EXPECT_EQ(requests(), 2u);
 }
 
 }  // namespace
