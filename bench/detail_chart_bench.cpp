@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "bare_curl.h"
 #include "detail/fund_detail.h"
-#include "funddata/detail_urls.h"
-#include "funddata/fund_data.h"
+#include "funddata/fund_session.h"
+#include "funddata/overview_service.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -43,12 +43,12 @@ int main() {
     std::fprintf(stderr, "detail_chart_bench: the sample server did not start\n");
     return 1;
   }
-  FundData data{.endpoints = {.valuation = server.http_base(),
-                              .holdings = server.http_base(),
-                              .stock_quote = server.https_base(),
-                              .fund_app = server.http_base(),
-                              .overview = server.http_base(),
-                              .quote_history = server.http_base()}};
+  FundSession data{.endpoints = {.valuation = server.http_base(),
+                                 .holdings = server.http_base(),
+                                 .stock_quote = server.https_base(),
+                                 .fund_app = server.http_base(),
+                                 .overview = server.http_base(),
+                                 .quote_history = server.http_base()}};
   MainWindow window;
   window.window.show();
   list_insert_row(window.超级列表框1, 0, kCode);

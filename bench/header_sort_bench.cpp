@@ -11,7 +11,7 @@
 #include "app/column_sort.h"
 #include "app/estimate_record_file.h"
 #include "app/main_window.h"
-#include "funddata/fund_data.h"
+#include "funddata/fund_session.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -31,9 +31,10 @@ int main() {
   MainWindow window;
   window.window.show();
   ReportList& list = window.超级列表框1;
-  FundData data;
+  FundSession data;
   EstimateRecordFile record;
-  EventContext context{.window = window, .data = data, .record = record, .column = kGrowthColumn};
+  EventContext context{
+      .window = window, .session = data, .record = record, .column = kGrowthColumn};
 
   std::mt19937 random(7);
   std::uniform_int_distribution<int> growth(-500, 500);

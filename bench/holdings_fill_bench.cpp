@@ -65,7 +65,7 @@ int main() {
     return Reply{.status = 404, .body = ""};
   });
   std::string base = server.url("");
-  FundData data{
+  FundSession data{
       .endpoints = {.trend_chart = base, .holdings = base, .stock_quote = base, .overview = base}};
 
   MainWindow window;

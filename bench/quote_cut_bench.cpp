@@ -10,7 +10,7 @@
 
 #include "app/event_table.h"
 #include "app/main_window.h"
-#include "funddata/quote_lists.h"
+#include "funddata/quote_service.h"
 #include "platform/application.h"
 #include "platform/events.h"
 #include "sample_server/stock_quotes.h"

@@ -5,8 +5,8 @@
 // each of which swaps in one such call and must be refused.
 #include <string>
 
-#include "funddata/holdings_page.h"
-#include "funddata/valuation.h"
+#include "funddata/holdings_service.h"
+#include "funddata/valuation_service.h"
 #include "text/gbk_literal.h"
 
 void reads_each_text_as_its_own_kind() {

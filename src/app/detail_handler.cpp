@@ -18,5 +18,5 @@ void show_fund_detail(const EventContext& context) {
                                .chart = w.图片框1,
                                .holdings = w.超级列表框2,
                                .overview = w.标签3},
-                   context.data, {.overview_line = overview_line});
+                   context.session, {.overview_line = overview_line});
 }

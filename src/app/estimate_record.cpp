@@ -195,8 +195,10 @@ std::span<const RecordedDay> EstimateRecord::days(const Text& code) const {
   return found->second;
 }
 
-bool record_row_values(EstimateRecord& record, const Text& code, const FundEstimate& values) {
-  if (values.failed) return false;
+bool record_row_values(EstimateRecord& record, const Text& code,
+                       const Fetched<FundEstimate>& fetched) {
+  if (fetched.failed()) return false;
+  const FundEstimate& values = fetched.value();
   // Every answer of today's services carries the last published change with
   // its date, whatever the row shows: it is that day's published change.
   bool changed = false;

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "funddata/fund_estimate.h"
+#include "funddata/fetched.h"
+#include "funddata/row_estimate.h"
 #include "text/text.h"
 
 enum class RecordedSource {
@@ -60,7 +61,8 @@ class EstimateRecord {
 // of its date, and, with every answer that carries one, the last published
 // change as that of its date (pdate). Nothing for a failed fetch, a row without a number or a time
 // that does not start with a date. True when the record changed.
-bool record_row_values(EstimateRecord& record, const Text& code, const FundEstimate& values);
+bool record_row_values(EstimateRecord& record, const Text& code,
+                       const Fetched<FundEstimate>& fetched);
 
 // The record read from the file's text, line by line: a line that is not
 // whole and well formed (too few fields, a code that is not 1 to 16 ASCII

@@ -56,8 +56,8 @@ TEST(EstimateRecord, RowValuesGoToTheDayOfTheirTimeAndOnlyChangesCount) {
 
   // Nothing from a failed fetch, a row without a number, a time without a
   // date, or a code the file cannot carry.
-  FundEstimate failed = shown(EstimateSource::kService, 2.0, "2026-12-15 10:00");
-  failed.failed = true;
+  Fetched<FundEstimate> failed =
+      Fetched<FundEstimate>::failure(shown(EstimateSource::kService, 2.0, "2026-12-15 10:00"));
   FundEstimate no_number = shown(EstimateSource::kService, 0, "2026-12-15 10:00");
   no_number.growth.reset();
   EXPECT_FALSE(record_row_values(record, "990001", failed));

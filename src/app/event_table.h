@@ -8,7 +8,7 @@
 
 #include "app/estimate_record_file.h"
 #include "app/main_window.h"
-#include "funddata/fund_data.h"
+#include "funddata/fund_session.h"
 
 enum class WindowEvent {
   kCreated,                // MainWindow created with all controls
@@ -25,7 +25,7 @@ enum class WindowEvent {
 
 struct EventContext {
   MainWindow& window;
-  FundData& data;              // the endpoints and what the services answered this run
+  FundSession& session;        // the endpoints, clock and what the services answered this run
   EstimateRecordFile& record;  // how the run's and earlier runs' estimates fared
   int column = -1;             // kFundListHeaderClicked: the clicked column, 0-based; else -1
 };
@@ -41,7 +41,7 @@ struct EventBinding {
 std::span<const EventBinding> event_table();
 
 // Connects every control event of `window` to the first handler `table`
-// names for it. Keeps one FundData with a copy of `endpoints` and one
+// names for it. Keeps one FundSession with a copy of `endpoints` and one
 // estimate record, read from its file now, for the window's life; `table`
 // must outlive `window`.
 void wire_events(MainWindow& window, const Endpoints& endpoints,

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "funddata/batch_estimates.h"
-#include "funddata/fund_estimate.h"
+#include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "listview/report_list.h"
 #include "platform/message_box.h"
@@ -53,33 +52,34 @@ Text time_cell(const FundEstimate& estimate) {
 }
 
 EstimateRecordFile* row_record(const EventContext& context) {
-  return uses_per_fund_estimates(context.data.endpoints) ? nullptr : &context.record;
+  return uses_per_fund_estimates(context.session.endpoints) ? nullptr : &context.record;
 }
 
-AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
+AddResult add_fund_row(MainWindow& window, FundSession& session, const Text& code,
                        const AddOptions& options) {
-  FundEstimate estimate;
+  Fetched<FundEstimate> estimate = Fetched<FundEstimate>::failure();
   fetch_estimates_in_turn(
-      data, 1, [&](int) { return std::optional<Text>(code); },
-      [&](const Text&, const FundEstimate& fetched) { estimate = fetched; });
+      session, 1, [&](int) { return std::optional<Text>(code); },
+      [&](const Text&, const Fetched<FundEstimate>& fetched) { estimate = fetched; });
   AddResult result = add_fetched_fund_row(window, code, estimate, options);
-  if (result == AddResult::kAdded) note_shown_values(data, options.record, code, estimate);
+  if (result == AddResult::kAdded) note_shown_values(session, options.record, code, estimate);
   return result;
 }
 
-void note_shown_values(FundData& data, EstimateRecordFile* record, const Text& code,
-                       const FundEstimate& estimate) {
+void note_shown_values(FundSession& session, EstimateRecordFile* record, const Text& code,
+                       const Fetched<FundEstimate>& estimate) {
   if (record != nullptr) record->note_row_values(code, estimate);
   // Published values are no estimates: the chart leaves them out.
-  if (estimate.source != EstimateSource::kPublished && estimate.growth) {
-    data.shown.record(code, estimate.gztime, *estimate.growth);
+  if (estimate && estimate->source != EstimateSource::kPublished && estimate->growth) {
+    session.shown.record(code, estimate->gztime, *estimate->growth);
   }
 }
 
-AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
-                               const AddOptions& options) {
+AddResult add_fetched_fund_row(MainWindow& window, const Text& code,
+                               const Fetched<FundEstimate>& fetched, const AddOptions& options) {
   ReportList& list = window.超级列表框1;
-  if (estimate.name.empty() && estimate.failed && options.list_unanswered &&
+  const FundEstimate& estimate = fetched.value();
+  if (estimate.name.empty() && fetched.failed() && options.list_unanswered &&
       list_find_row(list, code) < 0) {
     list_insert_row(list, 0, code);
     return AddResult::kUnanswered;
@@ -133,7 +133,8 @@ void add_watched_fund(const EventContext& context) {
     return;
   }
   EstimateRecordFile* record = row_record(context);
-  if (add_fund_row(context.window, context.data, code, {.record = record}) != AddResult::kBadCode) {
+  if (add_fund_row(context.window, context.session, code, {.record = record}) !=
+      AddResult::kBadCode) {
     recolour_fund_list(context.window);
   }
   if (record != nullptr) record->save_if_changed();
@@ -151,18 +152,18 @@ void refresh_all_funds(const EventContext& context) {
     return list_get_cell(list, position, 0);
   };
   EstimateRecordFile* record = row_record(context);
-  fetch_estimates_in_turn(context.data, list_row_count(list), code_at,
-                          [&](const Text& code, const FundEstimate& estimate) {
+  fetch_estimates_in_turn(context.session, list_row_count(list), code_at,
+                          [&](const Text& code, const Fetched<FundEstimate>& estimate) {
                             // A failed request leaves the row as it was.
-                            if (estimate.failed) return;
+                            if (estimate.failed()) return;
                             // A row an import listed while its request failed
                             // gets its name from the first answer.
                             int row = list_find_row(list, code);
                             if (row >= 0 && list_get_cell(list, row, 1).empty()) {
-                              list_set_cell(list, row, 1, estimate.name);
+                              list_set_cell(list, row, 1, estimate->name);
                             }
-                            write_values(list, code, estimate);
-                            note_shown_values(context.data, record, code, estimate);
+                            write_values(list, code, *estimate);
+                            note_shown_values(context.session, record, code, estimate);
                           });
   recolour_fund_list(context.window);
   if (record != nullptr) record->save_if_changed();

@@ -9,7 +9,7 @@
 #include "app/notice_cap.h"
 #include "app/watch_list_backups.h"
 #include "app/watch_list_location.h"
-#include "funddata/batch_estimates.h"
+#include "funddata/source_chooser.h"
 #include "listview/report_list.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -159,13 +159,13 @@ void import_watch_list(const EventContext& context) {
   // code in one go, then the same adds line by line. A code whose request
   // failed is no bad code: it is listed, to be filled by the next refresh.
   fetch_estimates_in_turn(
-      context.data, static_cast<int>(codes.size()),
+      context.session, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
-      [&](const Text& code, const FundEstimate& estimate) {
+      [&](const Text& code, const Fetched<FundEstimate>& estimate) {
         AddResult result = add_fetched_fund_row(context.window, code, estimate,
                                                 {.notices = &boxes, .list_unanswered = true});
         if (result == AddResult::kUnanswered) ++unanswered;
-        if (result == AddResult::kAdded) note_shown_values(context.data, record, code, estimate);
+        if (result == AddResult::kAdded) note_shown_values(context.session, record, code, estimate);
       });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);

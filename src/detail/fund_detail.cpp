@@ -3,16 +3,15 @@
 #include <vector>
 
 #include "detail/fund_overview.h"
-#include "funddata/batch_estimates.h"
-#include "funddata/detail_urls.h"
-#include "funddata/fund_estimate.h"
-#include "funddata/fund_models.h"
-#include "funddata/fund_pages.h"
+#include "funddata/chart_image_service.h"
 #include "funddata/intraday_curve.h"
-#include "funddata/quote_lists.h"
+#include "funddata/model_choice.h"
+#include "funddata/overview_service.h"
+#include "funddata/quote_service.h"
+#include "funddata/row_estimate.h"
+#include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "platform/events.h"
-#include "platform/image_download.h"
 #include "platform/message_box.h"
 #include "platform/png_decoder.h"
 #include "platform/trend_chart_drawing.h"
@@ -27,9 +26,9 @@ constexpr int kHoldingColumns = 5;
 // The chart's bytes as the picture; a failed download or bytes that are
 // not a PNG (an error page) leave the box without a picture, never the
 // previous fund's chart.
-void show_chart(platform::PictureBox& chart, const Text& url) {
+void show_chart(platform::PictureBox& chart, const Bytes& png) {
   chart.show();
-  chart.set_picture(platform::decode_png(platform::download_image(url)));
+  chart.set_picture(platform::decode_png(png));
 }
 
 // The loads started so far; a load whose number is no longer the newest was
@@ -59,17 +58,17 @@ struct TodaysCurve {
 
 // Today's curve of `code`: its estimate model over its parts' minute prices,
 // or, without one, the growth values this run's rows showed for it.
-TodaysCurve todays_curve(FundData& data, const Text& code) {
-  ModelChoice choice = estimate_model_of(data, code);
-  if (choice.model) {
+TodaysCurve todays_curve(FundSession& session, const Text& code) {
+  Fetched<std::optional<EstimateModel>> model = estimate_model_of(session, code);
+  if (model && *model) {
     MinutePriceTable prices;
-    for (const ModelPart& part : choice.model->parts) {
-      prices[part.secid] = data.minute_prices.get(data.endpoints, data.clock, part.secid);
+    for (const ModelPart& part : (*model)->parts) {
+      prices[part.secid] = minute_prices_of(session, part.secid);
     }
-    IntradayCurve curve = intraday_curve(*choice.model, prices);
+    IntradayCurve curve = intraday_curve(**model, prices);
     if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};
   }
-  return {.curve = data.shown.of(code), .label = gbk("刷新估值")};
+  return {.curve = session.shown.of(code), .label = gbk("刷新估值")};
 }
 
 // Draws `today` into the chart, filling the box inside its one-pixel border.
@@ -115,8 +114,9 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
 
 }  // namespace
 
-void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOptions& options) {
-  const Endpoints& endpoints = data.endpoints;
+void show_fund_detail(const DetailPanel& panel, FundSession& session,
+                      const DetailOptions& options) {
+  const Endpoints& endpoints = session.endpoints;
   std::vector<int> selected = list_selected_rows(panel.fund_list);
   if (selected.empty()) {
     platform::message_box(gbk("先多添加些关注呗！"), gbk("友情提示"));
@@ -130,10 +130,10 @@ void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOpti
   auto superseded = [&] { return load != loads_started; };
 
   if (uses_per_fund_estimates(endpoints)) {
-    show_chart(panel.chart, trend_chart_url(endpoints, code));
+    show_chart(panel.chart, fetch_trend_chart(endpoints, code));
   } else {
     const Text caption = service_caption(panel.fund_list, row);
-    TodaysCurve today = todays_curve(data, code);
+    TodaysCurve today = todays_curve(session, code);
     if (superseded()) return;
     draw_chart(panel.chart, today, caption);
   }
@@ -141,17 +141,17 @@ void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOpti
 
   // The holdings page's security list, from the page this run already has
   // when the rows fetched it; empty when the page fails.
-  const FundHoldings* page = holdings_of(data, code);
-  Text secids = page == nullptr ? Text() : page->security_list;
+  Fetched<FundHoldings> page = holdings_of(session, code);
+  Text secids = page ? page->security_list : Text();
   if (superseded()) return;
-  Text quotes = fetch_detail_quotes(endpoints, secids);
+  Text quotes = fetch_holding_quotes(endpoints, secids);
   if (superseded()) return;
   QuoteLists lists = cut_quote_lists(quotes, platform::process_pending_events);
   if (superseded()) return;
   fill_holdings(panel.holdings, lists);
   colour_holdings(panel.window, panel.holdings);
 
-  Text overview = fetch_overview_page(endpoints, code);
+  FundOverview overview = read_overview_page(fetch_overview_page(endpoints, code));
   if (superseded()) return;
   Text extra = options.overview_line ? options.overview_line(code) : Text();
   panel.overview.set_text(fund_overview_text(name, overview, extra));

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "funddata/fund_data.h"
+#include "funddata/fund_session.h"
 #include "listview/report_list.h"
 #include "platform/label.h"
 #include "platform/picture_box.h"
@@ -35,4 +35,5 @@ struct DetailOptions {
 // the reminder box and changes nothing. The fund's code and name are read
 // once, at the start, so rows added or removed during the load cannot
 // mix another fund's overview into the panel.
-void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOptions& options = {});
+void show_fund_detail(const DetailPanel& panel, FundSession& session,
+                      const DetailOptions& options = {});

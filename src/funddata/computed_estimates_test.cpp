@@ -33,26 +33,26 @@ Reply fund_services(const ServedRequest& request) {
 TEST(ComputedEstimates, AQuoteWithoutATimeIsStampedByTheMarketClock) {
   LocalServer server(fund_services);
   std::int64_t now = 1796970600;  // 2026-12-11 14:30 in China
-  FundData data{.endpoints = {.holdings = server.url(""),
-                              .stock_quote = server.url(""),
-                              .fund_app = server.url("")},
-                .clock = MarketClock([&] { return now; })};
+  FundSession session{.endpoints = {.holdings = server.url(""),
+                                    .stock_quote = server.url(""),
+                                    .fund_app = server.url("")},
+                      .clock = MarketClock([&] { return now; })};
   auto estimate_of = [&](const char* nav_date) {
-    return compute_estimates({{.code = "990001", .nav = "1.0000", .nav_date = nav_date}}, data)
+    return compute_estimates({{.code = "990001", .nav = "1.0000", .nav_date = nav_date}}, session)
         .at("990001");
   };
   ComputedOutcome afternoon = estimate_of("2026-12-10");
-  ASSERT_FALSE(afternoon.failed);
-  ASSERT_TRUE(afternoon.estimate);
-  EXPECT_EQ(afternoon.estimate->gztime, "2026-12-11 14:30");
-  EXPECT_EQ(afternoon.estimate->gszzl, "1.20");  // 1.5 x 80 %
-  EXPECT_EQ(afternoon.estimate->gsz, "1.0120");
+  ASSERT_FALSE(afternoon.failed());
+  ASSERT_TRUE(*afternoon);
+  EXPECT_EQ((*afternoon)->gztime, "2026-12-11 14:30");
+  EXPECT_EQ((*afternoon)->gszzl, "1.20");  // 1.5 x 80 %
+  EXPECT_EQ((*afternoon)->gsz, "1.0120");
 
   // Late in the evening of the net value's own day: no estimate on top of it.
   now = 1796918340;  // 2026-12-10 23:59 in China
   ComputedOutcome evening = estimate_of("2026-12-10");
-  EXPECT_FALSE(evening.failed);
-  EXPECT_FALSE(evening.estimate);
+  EXPECT_FALSE(evening.failed());
+  EXPECT_FALSE(*evening);
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ std::shared_ptr<const MinutePrices> MinutePriceCache::get(const Endpoints& endpo
   if (kept != kept_.end() && asked_at - kept->second.fetched_at < options_.max_age_seconds) {
     return kept->second.prices;
   }
-  std::optional<MinutePrices> fetched = fetch_minute_prices(endpoints, secid);
+  Fetched<MinutePrices> fetched = fetch_minute_prices(endpoints, secid);
   // Handlers that ran during the request may have changed the entries.
   kept = kept_.find(secid);
   std::shared_ptr<const MinutePrices> previous =
       kept == kept_.end() ? nullptr : kept->second.prices;
-  if (!fetched) return previous;
-  auto prices = std::make_shared<const MinutePrices>(std::move(*fetched));
+  if (fetched.failed()) return previous;
+  auto prices = std::make_shared<const MinutePrices>(std::move(fetched.value()));
   if (day_ == day) kept_[secid] = Entry{prices, asked_at};
   return prices;
 }

@@ -4,8 +4,9 @@
 #include <map>
 #include <string_view>
 
-#include "funddata/json_fetch.h"
+#include "funddata/fetch.h"
 #include "funddata/json_fields.h"
+#include "funddata/query_text.h"
 #include "text/number.h"
 
 namespace {
@@ -41,9 +42,9 @@ Text minute_prices_url(const Text& base, const Text& secid) {
          "&fields1=f1,f2,f3,f4,f5,f6,f7,f8&fields2=f51,f52,f53,f54,f55,f56,f57,f58&iscr=0&ndays=1";
 }
 
-std::optional<MinutePrices> read_minute_prices(const Utf8Text& reply_text) {
+Fetched<MinutePrices> read_minute_prices(const Utf8Text& reply_text) {
   std::optional<JsonValue> reply = parse_json(reply_text);
-  if (!reply) return std::nullopt;
+  if (!reply) return Fetched<MinutePrices>::failure();
   MinutePrices none;
   if (json_number(reply->member("rc")) != 0.0) return none;
   const JsonValue* data = reply->member("data");
@@ -74,8 +75,7 @@ std::optional<MinutePrices> read_minute_prices(const Utf8Text& reply_text) {
   return prices;
 }
 
-std::optional<MinutePrices> fetch_minute_prices(const Endpoints& endpoints, const Text& secid) {
-  std::optional<Text> body = fetch_json_body(minute_prices_url(endpoints.quote_history, secid));
-  if (!body) return std::nullopt;
-  return read_minute_prices(Utf8Text(*body));
+Fetched<MinutePrices> fetch_minute_prices(const Endpoints& endpoints, const Text& secid) {
+  return read_json_reply(fetch({minute_prices_url(endpoints.quote_history, secid)}),
+                         read_minute_prices);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "funddata/endpoints.h"
+#include "funddata/fetched.h"
 #include "funddata/market_clock.h"
 #include "text/text.h"
 #include "text/utf8_text.h"
@@ -29,7 +30,7 @@ struct MinutePrices {
 // ("1.600000": market, a dot and the code), escaped as a query value.
 Text minute_prices_url(const Text& base, const Text& secid);
 
-// The minute prices of one reply. Nothing when the reply is not JSON (the
+// The minute prices of one reply. A failure when the reply is not JSON (the
 // request failed). No data (empty `minutes`) when "rc" is not 0,
 // "data" is null, "preClose" is not a positive number or no row is usable
 // (a suspended security answers with no rows). Each row is "date time,open,
@@ -37,8 +38,8 @@ Text minute_prices_url(const Text& base, const Text& secid);
 // last usable row, or malformed (no valid time, close not a positive
 // number) are left out. Of two rows on one mark the later in the reply
 // counts.
-std::optional<MinutePrices> read_minute_prices(const Utf8Text& reply);
+Fetched<MinutePrices> read_minute_prices(const Utf8Text& reply);
 
-// The minute prices of `secid` from `endpoints.quote_history`; nothing when
-// the request failed (no reply, a status other than 2xx, not JSON).
-std::optional<MinutePrices> fetch_minute_prices(const Endpoints& endpoints, const Text& secid);
+// The minute prices of `secid` from `endpoints.quote_history`; a failure
+// when the request failed (no reply, a status other than 2xx, not JSON).
+Fetched<MinutePrices> fetch_minute_prices(const Endpoints& endpoints, const Text& secid);

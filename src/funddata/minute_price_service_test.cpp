@@ -34,8 +34,8 @@ TEST(MinutePrices, ReadsSessionRowsAgainstThePreviousClose) {
       "\"2026-05-08 13:01,10,9.80,1,1,1,1,1\","
       "\"2026-05-08 15:00,10,10.05,1,1,1,1,1\","
       "\"2026-05-08 15:01,10,12.00,1,1,1,1,1\"");  // after the close: not drawn
-  std::optional<MinutePrices> prices = read_minute_prices(Utf8Text(body));
-  ASSERT_TRUE(prices.has_value());
+  Fetched<MinutePrices> prices = read_minute_prices(Utf8Text(body));
+  ASSERT_TRUE(prices);
   EXPECT_EQ(prices->pre_close, 10.0);
   EXPECT_EQ(prices->date, "2026-05-08");
   struct Expected {
@@ -56,12 +56,12 @@ TEST(MinutePrices, ReadsSessionRowsAgainstThePreviousClose) {
 TEST(MinutePrices, OneSessionOneRowPerMark) {
   // 13:00 is the same mark as 11:30: the later row counts. Rows of an
   // earlier date than the last usable row are another session's.
-  std::optional<MinutePrices> prices =
+  Fetched<MinutePrices> prices =
       read_minute_prices(Utf8Text(reply_with("\"2026-05-07 14:59,0,9.00,1,1,1,1,1\","
                                              "\"2026-05-08 11:30,0,10.10,1,1,1,1,1\","
                                              "\"2026-05-08 13:00,0,10.20,1,1,1,1,1\","
                                              "\"2026-05-08 09:31,0,10.30,1,1,1,1,1\"")));
-  ASSERT_TRUE(prices.has_value());
+  ASSERT_TRUE(prices);
   EXPECT_EQ(prices->date, "2026-05-08");
   ASSERT_EQ(prices->minutes.size(), 2u);
   EXPECT_EQ(prices->minutes[0].session_minute, 1);
@@ -81,12 +81,12 @@ TEST(MinutePrices, RepliesWithoutDataAndBrokenReplies) {
            reply_with(row, "null"),
            std::string("{\"rc\":0,\"data\":{\"preClose\":10}}"),
        }) {
-    std::optional<MinutePrices> prices = read_minute_prices(Utf8Text(empty));
-    ASSERT_TRUE(prices.has_value()) << empty;
+    Fetched<MinutePrices> prices = read_minute_prices(Utf8Text(empty));
+    ASSERT_TRUE(prices) << empty;
     EXPECT_TRUE(prices->minutes.empty()) << empty;
   }
   for (const char* broken : {"", "<html>502</html>", "{\"rc\":0,\"data\":{", "cb({});"}) {
-    EXPECT_FALSE(read_minute_prices(Utf8Text(broken)).has_value()) << broken;
+    EXPECT_FALSE(read_minute_prices(Utf8Text(broken))) << broken;
   }
 }
 
@@ -94,9 +94,8 @@ TEST(MinutePrices, FetchAsksForTheSecidsMinutesOfOneDay) {
   LocalServer server([](const ServedRequest&) {
     return Reply{.body = reply_with("\"2026-05-08 09:30,10,10.2,1,1,1,1,1\"")};
   });
-  std::optional<MinutePrices> prices =
-      fetch_minute_prices({.quote_history = server.url("")}, "1.600000");
-  ASSERT_TRUE(prices.has_value());
+  Fetched<MinutePrices> prices = fetch_minute_prices({.quote_history = server.url("")}, "1.600000");
+  ASSERT_TRUE(prices);
   EXPECT_EQ(prices->minutes.size(), 1u);
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].target,
@@ -111,7 +110,7 @@ TEST(MinutePrices, FetchAsksForTheSecidsMinutesOfOneDay) {
 TEST(MinutePrices, FetchFailsOnAnErrorStatusOrAPageThatIsNotJson) {
   for (Reply reply : {Reply{.status = 503, .body = reply_with("")}, Reply{.body = "<html>"}}) {
     LocalServer server([&](const ServedRequest&) { return reply; });
-    EXPECT_FALSE(fetch_minute_prices({.quote_history = server.url("")}, "1.600000").has_value());
+    EXPECT_FALSE(fetch_minute_prices({.quote_history = server.url("")}, "1.600000"));
   }
   EXPECT_FALSE(fetch_minute_prices({.quote_history = "http://127.0.0.1:1"}, "1.600000"));
 }

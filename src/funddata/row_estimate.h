@@ -1,0 +1,34 @@
+// What a fund's row shows and where it came from: the values of one fund's
+// row, whichever source gave them, and the source itself, which travels
+// with the values to the row, the detail panel and the estimate record.
+// Plain values.
+#pragma once
+
+#include <optional>
+
+#include "text/text.h"
+
+enum class EstimateSource {
+  kService,    // an estimator's intraday estimate (the per-fund or the valuation service)
+  kComputed,   // computed from the fund's holdings or feeder target and live quotes
+  kPublished,  // no current estimate: the last published net value and its change
+};
+
+// The values of one fund's row, GBK texts; each is empty when the reply
+// lacks it. For a published row gsz and dwjz are the net value, gszzl its
+// change and gztime its date.
+struct FundEstimate {
+  Text name = {};    // fund name
+  Text gsz = {};     // estimated net value
+  Text gszzl = {};   // estimated growth in percent, without "%"
+  Text dwjz = {};    // last unit net value
+  Text gztime = {};  // estimate time
+  EstimateSource source = EstimateSource::kService;
+  std::optional<double> growth = {};  // the number shown as gszzl; none when gszzl is empty
+  Text pdate = {};                    // the date of dwjz ("2026-12-11"); empty when unknown
+  std::optional<double> published_change = {};  // the change of dwjz on pdate; none when unknown
+};
+
+// What column 5 shows after the time of a row from `source`: " 算" for a
+// computed estimate, " 净" for a published value, nothing for a service's.
+const Text& source_marker(EstimateSource source);
