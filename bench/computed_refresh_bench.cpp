@@ -58,7 +58,8 @@ Refresh timed_refresh(MainWindow& window, FundSession& data, sample::SampleServe
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
   server.clear_requests();
   EstimateRecordFile record;
-  EventContext context{.window = window, .session = data, .record = record};
+  WindowRuns runs;
+  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();

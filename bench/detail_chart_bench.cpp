@@ -51,16 +51,16 @@ int main() {
                                  .quote_history = server.http_base()}};
   MainWindow window;
   window.window.show();
-  list_insert_row(window.超级列表框1, 0, kCode);
-  window.超级列表框1.select_row(0);
+  DetailLoads loads;
   DetailPanel panel{.window = window.window,
-                    .fund_list = window.超级列表框1,
                     .chart = window.图片框1,
                     .holdings = window.超级列表框2,
-                    .overview = window.标签3};
+                    .overview = window.标签3,
+                    .loads = loads};
+  const DetailFund fund{.code = kCode, .name = {}};
 
   // The first click keeps the holdings page and the allocation for the run.
-  show_fund_detail(panel, data);
+  load_fund_detail(panel, data, fund);
   platform::process_pending_events();
   const std::string floor_url = overview_url(data.endpoints, kCode);
   bench::bare_get(floor_url);
@@ -73,7 +73,7 @@ int main() {
     data.minute_prices = MinutePriceCache{};  // a minute later: every minute price asked again
     server.clear_requests();
     Clock::time_point start = Clock::now();
-    show_fund_detail(panel, data);
+    load_fund_detail(panel, data, fund);
     platform::process_pending_events();
     clicks.push_back(seconds_since(start));
     requests = server.requests().size();

@@ -58,7 +58,8 @@ int main() {
   MainWindow window;
   window.window.show();
   EstimateRecordFile record;
-  EventContext context{.window = window, .session = data, .record = record};
+  WindowRuns runs;
+  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
   ReportList& list = window.超级列表框1;
   std::vector<std::string> urls;
   for (int i = kFunds - 1; i >= 0; --i) list_insert_row(list, 0, code_of(i));

@@ -46,7 +46,8 @@ double timed_refresh(MainWindow& window, const Endpoints& endpoints, int* failur
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
   FundSession data{.endpoints = endpoints};
   EstimateRecordFile record;
-  EventContext context{.window = window, .session = data, .record = record};
+  WindowRuns runs;
+  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();

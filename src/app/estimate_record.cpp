@@ -146,7 +146,7 @@ std::optional<RecordedDay> read_line(std::string_view line, std::string_view& co
     day.estimate = number_field(fields[2]);
     if (!day.estimate || !valid_time(fields[3])) return std::nullopt;
     if (fields[4] == kComputed) {
-      day.source = RecordedSource::kComputed;
+      day.source = EstimateSource::kComputed;
     } else if (fields[4] != kService) {
       return std::nullopt;
     }
@@ -165,7 +165,7 @@ std::optional<RecordedDay> read_line(std::string_view line, std::string_view& co
 }  // namespace
 
 bool EstimateRecord::merge_estimate(const Text& code, const Text& day, double growth,
-                                    const Text& time, RecordedSource source) {
+                                    const Text& time, EstimateSource source) {
   if (!valid_code(code) || !valid_day(day) || !valid_number(growth) || !valid_time(time)) {
     return false;
   }
@@ -207,20 +207,10 @@ bool record_row_values(EstimateRecord& record, const Text& code,
   }
   if (!values.growth) return changed;
   const Text day = stamp_day(values.gztime);
-  bool shown_changed = false;
-  switch (values.source) {
-    case EstimateSource::kPublished:
-      shown_changed = record.merge_published(code, day, *values.growth);
-      break;
-    case EstimateSource::kComputed:
-      shown_changed = record.merge_estimate(code, day, *values.growth, values.gztime,
-                                            RecordedSource::kComputed);
-      break;
-    case EstimateSource::kService:
-      shown_changed =
-          record.merge_estimate(code, day, *values.growth, values.gztime, RecordedSource::kService);
-      break;
-  }
+  bool shown_changed =
+      values.source == EstimateSource::kPublished
+          ? record.merge_published(code, day, *values.growth)
+          : record.merge_estimate(code, day, *values.growth, values.gztime, values.source);
   return shown_changed || changed;
 }
 
@@ -273,7 +263,7 @@ Text estimate_record_text(const EstimateRecord& record) {
         text += '\t';
         text += day.estimate_time;
         text += '\t';
-        text += day.source == RecordedSource::kComputed ? kComputed : kService;
+        text += day.source == EstimateSource::kComputed ? kComputed : kService;
       } else {
         text += "\t\t";
       }

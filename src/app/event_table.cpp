@@ -31,13 +31,17 @@ struct Router {
   std::span<const EventBinding> table;
   std::shared_ptr<FundSession> session;
   std::shared_ptr<EstimateRecordFile> record;
+  std::shared_ptr<WindowRuns> runs;
 
   void dispatch(WindowEvent event, int column = -1) const {
     for (const EventBinding& binding : table) {
       if (binding.event != event) continue;
       if (binding.handler != nullptr) {
-        binding.handler(EventContext{
-            .window = window, .session = *session, .record = *record, .column = column});
+        binding.handler(EventContext{.window = window,
+                                     .session = *session,
+                                     .record = *record,
+                                     .runs = *runs,
+                                     .column = column});
       }
       return;
     }
@@ -54,8 +58,9 @@ void wire_events(MainWindow& window, const Endpoints& endpoints,
   // The per-fund build records nothing (its service publishes no net values
   // to hold the estimates against).
   if (!uses_per_fund_estimates(endpoints)) record->load();
-  auto router = std::make_shared<const Router>(Router{
-      window, table, std::make_shared<FundSession>(FundSession{.endpoints = endpoints}), record});
+  auto router = std::make_shared<const Router>(
+      Router{window, table, std::make_shared<FundSession>(FundSession{.endpoints = endpoints}),
+             record, std::make_shared<WindowRuns>()});
   auto on = [router](WindowEvent event) { return [router, event] { router->dispatch(event); }; };
   window.window.on_created(on(WindowEvent::kCreated));
   window.按钮1.on_clicked(on(WindowEvent::kImportClicked));

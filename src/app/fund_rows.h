@@ -42,8 +42,9 @@ AddResult add_fetched_fund_row(MainWindow& window, const Text& code,
                                const Fetched<FundEstimate>& estimate,
                                const AddOptions& options = {});
 
-// Keeps what a row now shows: its values in `record` (when given), and its
-// growth with its time for the chart of a fund without minute prices.
+// Keeps what a row now shows: its values in `record` (when given), and in
+// the session's shown rows (their source for the detail panel, their growth
+// for the chart of a fund without minute prices). Nothing for a failure.
 void note_shown_values(FundSession& session, EstimateRecordFile* record, const Text& code,
                        const Fetched<FundEstimate>& estimate);
 

@@ -70,17 +70,18 @@ Text code_of_line(const Text& line) {
   return first == Text::npos ? Text() : line.substr(first, end - first);
 }
 
-// Set while an import runs: its requests let pending events run, so a
-// second click on 按钮1 (a double click) would start another import inside
-// it. Released however the import ends.
-bool import_running = false;
-
+// Holds the window's `import_running` while an import runs: its requests
+// let pending events run, so a second click on 按钮1 (a double click) would
+// start another import inside it. Released however the import ends.
 class ImportRun {
  public:
-  ImportRun() { import_running = true; }
-  ~ImportRun() { import_running = false; }
+  explicit ImportRun(bool& running) : running_(running) { running_ = true; }
+  ~ImportRun() { running_ = false; }
   ImportRun(const ImportRun&) = delete;
   ImportRun& operator=(const ImportRun&) = delete;
+
+ private:
+  bool& running_;
 };
 
 }  // namespace
@@ -149,8 +150,8 @@ bool drops_listed_codes(const Text& old_content, const std::vector<Text>& codes)
 }
 
 void import_watch_list(const EventContext& context) {
-  if (import_running) return;  // a click while an import runs does nothing
-  const ImportRun running;
+  if (context.runs.import_running) return;  // a click while an import runs does nothing
+  const ImportRun running(context.runs.import_running);
   NoticeCap boxes(kImportBoxes);
   EstimateRecordFile* record = row_record(context);
   int unanswered = 0;
@@ -188,7 +189,7 @@ void save_watch_list(const EventContext& context) {
   Text content;
   int rows = list_row_count(list);
   for (int row = 0; row < rows; ++row) {
-    codes.push_back(list_get_cell(list, row, 0));
+    codes.push_back(list_get_cell(list, row, fund_column::kCode));
     content += codes.back() + crlf();
   }
   platform::FileSystem& files = platform::file_system();

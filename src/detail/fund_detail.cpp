@@ -1,5 +1,6 @@
 #include "detail/fund_detail.h"
 
+#include <utility>
 #include <vector>
 
 #include "detail/fund_overview.h"
@@ -12,7 +13,6 @@
 #include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "platform/events.h"
-#include "platform/message_box.h"
 #include "platform/png_decoder.h"
 #include "platform/trend_chart_drawing.h"
 #include "text/gbk_literal.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr Colour kWhite = 16777215, kRed = 255, kBlack = 0, kGreen = 65280;
-constexpr int kHoldingColumns = 5;
 
 // The chart's bytes as the picture; a failed download or bytes that are
 // not a PNG (an error page) leave the box without a picture, never the
@@ -31,22 +30,12 @@ void show_chart(platform::PictureBox& chart, const Bytes& png) {
   chart.set_picture(platform::decode_png(png));
 }
 
-// The loads started so far; a load whose number is no longer the newest was
-// superseded by a later click and writes nothing more to the panel.
-int loads_started = 0;
-
-// The service's current estimate as the row shows it ("估值 0.52%"), for a
-// row whose time carries no marker of a computed or published value; empty
-// otherwise.
-Text service_caption(const ReportList& funds, int row) {
-  Text growth = list_get_cell(funds, row, 3);
-  Text time = list_get_cell(funds, row, 5);
-  if (time.empty() || time.ends_with(source_marker(EstimateSource::kComputed)) ||
-      time.ends_with(source_marker(EstimateSource::kPublished))) {
-    return {};
-  }
-  if (growth.empty() || growth == gbk("%")) return {};
-  return gbk("估值 ") + growth;
+// The service's current estimate as the fund's row last showed it ("估值
+// 0.52%"); empty for a row of another source, or without a time or growth.
+Text service_caption(const FundEstimate* shown) {
+  if (shown == nullptr || shown->source != EstimateSource::kService) return {};
+  if (shown->gztime.empty() || shown->gszzl.empty()) return {};
+  return gbk("估值 ") + shown->gszzl + gbk("%");
 }
 
 // Today's curve of a fund and what its values are.
@@ -93,9 +82,12 @@ void fill_holdings(ReportList& holdings, const QuoteLists& lists) {
   for (std::size_t i = 0; i < lists.f14.size(); ++i) {
     Holding holding = holding_at(lists, i);
     list_insert_row(holdings, 0, holding.code);
-    const Text* cells[] = {&holding.name, &holding.price, &holding.pe, &holding.change};
-    for (int column = 1; column <= 4; ++column) {
-      list_set_cell(holdings, list_find_row(holdings, holding.code), column, *cells[column - 1]);
+    const std::pair<int, const Text*> cells[] = {{holding_column::kName, &holding.name},
+                                                 {holding_column::kPrice, &holding.price},
+                                                 {holding_column::kPe, &holding.pe},
+                                                 {holding_column::kChange, &holding.change}};
+    for (const auto& [column, text] : cells) {
+      list_set_cell(holdings, list_find_row(holdings, holding.code), column, *text);
     }
   }
 }
@@ -104,8 +96,8 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
   clear_cell_colours(window, &holdings);
   int rows = list_row_count(holdings);
   for (int row = 0; row < rows; ++row) {
-    bool rising = is_rising(list_get_cell(holdings, row, 4));
-    for (int column = 0; column < kHoldingColumns; ++column) {
+    bool rising = is_rising(list_get_cell(holdings, row, holding_column::kChange));
+    for (int column = 0; column < holding_column::kCount; ++column) {
       set_cell_colour(window, holdings, row, column, rising ? kWhite : kBlack,
                       rising ? kRed : kGreen);
     }
@@ -114,25 +106,17 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
 
 }  // namespace
 
-void show_fund_detail(const DetailPanel& panel, FundSession& session,
+void load_fund_detail(const DetailPanel& panel, FundSession& session, const DetailFund& fund,
                       const DetailOptions& options) {
   const Endpoints& endpoints = session.endpoints;
-  std::vector<int> selected = list_selected_rows(panel.fund_list);
-  if (selected.empty()) {
-    platform::message_box(gbk("先多添加些关注呗！"), gbk("友情提示"));
-    return;
-  }
-  int row = selected.front();
-  const Text code = list_get_cell(panel.fund_list, row, 0);
-  const Text name = list_get_cell(panel.fund_list, row, 1);
-
-  const int load = ++loads_started;
-  auto superseded = [&] { return load != loads_started; };
+  const Text& code = fund.code;
+  const int load = ++panel.loads.started;
+  auto superseded = [&] { return load != panel.loads.started; };
 
   if (uses_per_fund_estimates(endpoints)) {
     show_chart(panel.chart, fetch_trend_chart(endpoints, code));
   } else {
-    const Text caption = service_caption(panel.fund_list, row);
+    const Text caption = service_caption(session.shown.last_row(code));
     TodaysCurve today = todays_curve(session, code);
     if (superseded()) return;
     draw_chart(panel.chart, today, caption);
@@ -154,5 +138,5 @@ void show_fund_detail(const DetailPanel& panel, FundSession& session,
   FundOverview overview = read_overview_page(fetch_overview_page(endpoints, code));
   if (superseded()) return;
   Text extra = options.overview_line ? options.overview_line(code) : Text();
-  panel.overview.set_text(fund_overview_text(name, overview, extra));
+  panel.overview.set_text(fund_overview_text(fund.name, overview, extra));
 }

@@ -1,7 +1,7 @@
 // The fund data of one program run: the endpoints, the market clock, what the
 // services answered that stays true for the run (each fund's holdings page,
 // its asset allocation, its feeder target), each asked until it answers, the
-// minute prices of the last minute, and the growth values the rows showed.
+// minute prices of the last minute, and what the rows showed.
 // One per window, kept by its router and shared by the row handlers and the
 // detail panel. User-interface thread only (a fetch lets other handlers
 // run, which may use it too).
@@ -16,7 +16,7 @@
 #include "funddata/market_clock.h"
 #include "funddata/minute_price_cache.h"
 #include "funddata/run_cache.h"
-#include "funddata/shown_growths.h"
+#include "funddata/shown_rows.h"
 #include "text/text.h"
 
 struct FundSession {
@@ -26,7 +26,7 @@ struct FundSession {
   RunCache<AssetAllocation> allocations = {};
   RunCache<FundPosition> positions = {};
   MinutePriceCache minute_prices{};  // asked again when a minute old
-  ShownGrowths shown = {};           // what the rows showed, for charts without minute prices
+  ShownRows shown = {};              // what the rows showed: their sources, their growths
 };
 
 // The kept answer of `code`, fetched when none is kept yet; a failure when

@@ -1,11 +1,26 @@
-#include "funddata/shown_growths.h"
+#include "funddata/shown_rows.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "funddata/market_clock.h"
 
-void ShownGrowths::record(const Text& code, const Text& time, double growth) {
+void ShownRows::note_row(const Text& code, const FundEstimate& values) {
+  last_rows_[code] = values;
+  // Published values are no estimates: the chart leaves them out.
+  if (values.source != EstimateSource::kPublished && values.growth) {
+    record(code, values.gztime, *values.growth);
+  }
+}
+
+const FundEstimate* ShownRows::last_row(const Text& code) const {
+  auto found = last_rows_.find(code);
+  return found == last_rows_.end() ? nullptr : &found->second;
+}
+
+void ShownRows::forget_row(const Text& code) { last_rows_.erase(code); }
+
+void ShownRows::record(const Text& code, const Text& time, double growth) {
   std::optional<int> mark = session_minute_of(std::string_view(time).substr(0, 16));
   if (!mark || !std::isfinite(growth)) return;
   Text date = stamp_day(time);
@@ -21,7 +36,7 @@ void ShownGrowths::record(const Text& code, const Text& time, double growth) {
   }
 }
 
-IntradayCurve ShownGrowths::of(const Text& code) const {
+IntradayCurve ShownRows::of(const Text& code) const {
   auto found = by_code_.find(code);
   return found == by_code_.end() ? IntradayCurve{} : found->second;
 }
