@@ -6,6 +6,7 @@
 #include <string>
 
 #include "funddata/market_clock.h"
+#include "text/characters.h"
 #include "text/gbk_literal.h"
 #include "text/number.h"
 
@@ -23,13 +24,9 @@ constexpr std::string_view kHeader = "code\tday\testimate\ttime\tsource\tpublish
 constexpr std::string_view kService = "service";
 constexpr std::string_view kComputed = "computed";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool valid_code(std::string_view code) {
   if (code.empty() || code.size() > kLongestCode) return false;
-  return std::all_of(code.begin(), code.end(), [](char c) {
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  return std::all_of(code.begin(), code.end(), is_ascii_letter_or_digit);
 }
 
 // "YYYY-MM-DD" with a month of 01 to 12 and a day of 01 to 31: texts that
@@ -37,7 +34,7 @@ bool valid_code(std::string_view code) {
 bool valid_day(std::string_view day) {
   if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
   for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!is_digit(day[i])) return false;
+    if (!is_ascii_digit(day[i])) return false;
   }
   int month = (day[5] - '0') * 10 + (day[6] - '0');
   int of_month = (day[8] - '0') * 10 + (day[9] - '0');
@@ -64,7 +61,7 @@ double rounded(double value) {
 // anything else, "nan" and "inf" included.
 std::optional<double> number_field(std::string_view field) {
   if (field.empty()) return std::nullopt;
-  if (!is_digit(field[0]) && field[0] != '-') return std::nullopt;
+  if (!is_ascii_digit(field[0]) && field[0] != '-') return std::nullopt;
   double value = 0;
   auto [end, error] =
       std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::fixed);
