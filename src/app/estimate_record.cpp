@@ -21,8 +21,6 @@ constexpr std::size_t kRecentDays = 20;
 constexpr std::size_t kMostFunds = 5000;
 constexpr int kDecimals = 4;
 constexpr std::string_view kHeader = "code\tday\testimate\ttime\tsource\tpublished\n";
-constexpr std::string_view kService = "service";
-constexpr std::string_view kComputed = "computed";
 
 bool valid_code(std::string_view code) {
   if (code.empty() || code.size() > kLongestCode) return false;
@@ -142,11 +140,9 @@ std::optional<RecordedDay> read_line(std::string_view line, std::string_view& co
   if (!fields[2].empty()) {
     day.estimate = number_field(fields[2]);
     if (!day.estimate || !valid_time(fields[3])) return std::nullopt;
-    if (fields[4] == kComputed) {
-      day.source = EstimateSource::kComputed;
-    } else if (fields[4] != kService) {
-      return std::nullopt;
-    }
+    std::optional<EstimateSource> source = source_of_record_name(fields[4]);
+    if (!source) return std::nullopt;
+    day.source = *source;
     day.estimate_time = Text(fields[3]);
   } else if (!fields[3].empty() || !fields[4].empty()) {
     return std::nullopt;
@@ -163,7 +159,8 @@ std::optional<RecordedDay> read_line(std::string_view line, std::string_view& co
 
 bool EstimateRecord::merge_estimate(const Text& code, const Text& day, double growth,
                                     const Text& time, EstimateSource source) {
-  if (!valid_code(code) || !valid_day(day) || !valid_number(growth) || !valid_time(time)) {
+  if (!valid_code(code) || !valid_day(day) || !valid_number(growth) || !valid_time(time) ||
+      source_record_name(source).empty()) {
     return false;
   }
   RecordedDay* entry = day_entry(funds_[code], day);
@@ -260,7 +257,7 @@ Text estimate_record_text(const EstimateRecord& record) {
         text += '\t';
         text += day.estimate_time;
         text += '\t';
-        text += day.source == EstimateSource::kComputed ? kComputed : kService;
+        text += source_record_name(day.source);
       } else {
         text += "\t\t";
       }

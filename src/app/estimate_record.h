@@ -22,7 +22,7 @@ struct RecordedDay {
   Text day = {};                                     // "2026-12-11"
   std::optional<double> estimate = {};               // the growth shown in column 3
   Text estimate_time = {};                           // the estimate's time, "2026-12-11 14:30"
-  EstimateSource source = EstimateSource::kService;  // kService or kComputed
+  EstimateSource source = EstimateSource::kService;  // a source of estimates
   std::optional<double> published = {};              // the day's published change of the net value
 
   bool operator==(const RecordedDay&) const = default;
@@ -33,7 +33,7 @@ class EstimateRecord {
   static constexpr std::size_t kDaysPerFund = 250;
 
   // Keeps `growth` as the last estimate shown for `day` ("YYYY-MM-DD"), from
-  // `source` (the service or the computed estimates).
+  // `source` (a source of estimates: one the record has a name for).
   // False, changing nothing, when it is already kept, or when the code or
   // day cannot be written to the file (see read_estimate_record).
   bool merge_estimate(const Text& code, const Text& day, double growth, const Text& time,

@@ -65,6 +65,7 @@ TEST(EstimateRecord, RowValuesGoToTheDayOfTheirTimeAndOnlyChangesCount) {
   EXPECT_FALSE(record_row_values(record, "990001", shown(EstimateSource::kService, 1, "14:30")));
   EXPECT_FALSE(
       record_row_values(record, "99 001", shown(EstimateSource::kService, 1, "2026-12-15 10:00")));
+  EXPECT_FALSE(record.merge_estimate("990001", "2026-12-15", 1, "t", EstimateSource::kPublished));
   EXPECT_EQ(record.days("990001").size(), 2u);
   EXPECT_EQ(record.funds().size(), 1u);
 }
