@@ -2,16 +2,17 @@
 // its reply told answered (2xx, whole) or failed, and its body kept as the
 // bytes that came, to be read as UTF-8 (what the JSON services send) or
 // decoded once into GBK page text. Requests that no caller orders among
-// themselves go in one call (fetch_all), and a service with a second host
-// asks it for what the first failed (fetch_json_from_hosts, and
-// fetch_keyed_from_hosts for a service asked about many keys at once). Synchronous on
-// the user-interface thread; each request lets pending window events run,
-// so other handlers may run meanwhile.
+// themselves go in one call (fetch_all); a service with a second host asks
+// it for what the first failed (fetch_json_from_hosts, and
+// fetch_keyed_from_hosts for many keys at once). Synchronous on the
+// user-interface thread; each request lets pending window events run, so
+// other handlers may run meanwhile.
 #pragma once
 
 #include <cstddef>
 #include <map>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -57,13 +58,15 @@ Fetched<ReplyBody> fetch(const FetchRequest& request);
 // depend on each other; they are made one after another.
 std::vector<Fetched<ReplyBody>> fetch_all(const std::vector<FetchRequest>& requests);
 
-// `read` (a reader of UTF-8 replies, giving a Fetched) applied to an answered
-// reply's body; a failed reply stays failed.
+// What a reader of UTF-8 replies gives: a Fetched of what it reads.
 template <typename Read>
-auto read_json_reply(const Fetched<ReplyBody>& reply, Read&& read)
-    -> decltype(read(std::declval<const Utf8Text&>())) {
-  using Outcome = decltype(read(std::declval<const Utf8Text&>()));
-  if (reply.failed()) return Outcome::failure();
+using ReadOutcome = std::invoke_result_t<Read&, const Utf8Text&>;
+
+// `read` (a reader of UTF-8 replies) applied to an answered reply's body; a
+// failed reply stays failed.
+template <typename Read>
+ReadOutcome<Read> read_json_reply(const Fetched<ReplyBody>& reply, Read&& read) {
+  if (reply.failed()) return ReadOutcome<Read>::failure();
   return read(reply->utf8());
 }
 
@@ -73,11 +76,10 @@ auto read_json_reply(const Fetched<ReplyBody>& reply, Read&& read)
 // that failed there (no reply, another status, a reply `read` refuses) goes
 // once more to the next, and so on. The outcome of each request, in order.
 template <typename RequestOn, typename Read>
-auto fetch_json_from_hosts(const std::vector<Text>& hosts, std::size_t count,
-                           RequestOn&& request_on, Read&& read)
-    -> std::vector<decltype(read(std::declval<const Utf8Text&>()))> {
-  using Outcome = decltype(read(std::declval<const Utf8Text&>()));
-  std::vector<Outcome> outcomes(count, Outcome::failure());
+std::vector<ReadOutcome<Read>> fetch_json_from_hosts(const std::vector<Text>& hosts,
+                                                     std::size_t count, RequestOn&& request_on,
+                                                     Read&& read) {
+  std::vector<ReadOutcome<Read>> outcomes(count, ReadOutcome<Read>::failure());
   std::vector<std::size_t> open(count);
   std::iota(open.begin(), open.end(), std::size_t{0});
   for (const Text& host : hosts) {
@@ -103,12 +105,10 @@ auto fetch_json_from_hosts(const std::vector<Text>& hosts, std::size_t count,
 // every host are failures; keys its answer lacks are absent, as are keys of
 // its answer that were not asked.
 template <typename RequestOn, typename Read>
-auto fetch_keyed_from_hosts(const std::vector<Text>& hosts, const std::vector<Text>& keys,
-                            std::size_t per_request, RequestOn&& request_on, Read&& read)
-    -> std::map<
-        Text,
-        Fetched<typename decltype(read(std::declval<const Utf8Text&>()))::Value::mapped_type>> {
-  using Value = typename decltype(read(std::declval<const Utf8Text&>()))::Value::mapped_type;
+std::map<Text, Fetched<typename ReadOutcome<Read>::Value::mapped_type>> fetch_keyed_from_hosts(
+    const std::vector<Text>& hosts, const std::vector<Text>& keys, std::size_t per_request,
+    RequestOn&& request_on, Read&& read) {
+  using Value = typename ReadOutcome<Read>::Value::mapped_type;
   std::vector<std::vector<Text>> pieces = distinct_chunks(keys, per_request);
   auto replies = fetch_json_from_hosts(
       hosts, pieces.size(),
