@@ -6,7 +6,7 @@
 namespace {
 
 // The blank lines at each end of a file that are dropped.
-constexpr int kDroppedBlankLines = 3;
+constexpr std::uint64_t kDroppedBlankLines = 3;
 
 bool is_lead_byte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool is_trail_byte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
@@ -113,7 +113,7 @@ void WatchListReader::hand_over(const Text& entry) {
   if (!stopped_ && !take_(entry)) stopped_ = true;
 }
 
-void WatchListReader::hand_over_blank_lines(int dropped) {
-  for (int i = dropped; i < blank_lines_; ++i) hand_over(Text());
+void WatchListReader::hand_over_blank_lines(std::uint64_t dropped) {
+  for (std::uint64_t i = dropped; i < blank_lines_ && !stopped_; ++i) hand_over(Text());
   blank_lines_ = 0;
 }

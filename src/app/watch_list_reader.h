@@ -7,6 +7,8 @@
 // any file is read in bounded memory. One reader per file; not thread-safe.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -41,17 +43,17 @@ class WatchListReader {
   void end_entry();
   void end_line();
   void hand_over(const Text& entry);
-  void hand_over_blank_lines(int dropped);
+  void hand_over_blank_lines(std::uint64_t dropped);
 
   Take take_;
   TextFileDecoder decoder_;
   bool stopped_ = false;
-  int lead_byte_ = -1;           // a GBK lead byte waiting for its second byte
-  bool after_cr_ = false;        // the last character was CR: an LF now ends no line
-  Text entry_;                   // the entry being read, at most kLongestEntry bytes
-  bool entry_full_ = false;      // the entry's further characters are dropped
-  bool line_started_ = false;    // the line holds some character
-  bool line_has_entry_ = false;  // the line holds a code
-  bool seen_entry_ = false;      // some code came before
-  int blank_lines_ = 0;          // lines without a code since the last code
+  int lead_byte_ = -1;             // a GBK lead byte waiting for its second byte
+  bool after_cr_ = false;          // the last character was CR: an LF now ends no line
+  Text entry_;                     // the entry being read, at most kLongestEntry bytes
+  bool entry_full_ = false;        // the entry's further characters are dropped
+  bool line_started_ = false;      // the line holds some character
+  bool line_has_entry_ = false;    // the line holds a code
+  bool seen_entry_ = false;        // some code came before
+  std::uint64_t blank_lines_ = 0;  // lines without a code since the last code
 };
