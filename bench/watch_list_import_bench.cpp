@@ -20,7 +20,9 @@
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/testing/folder_file_system.h"
 #include "platform/testing/message_box_recorder.h"
+#include "process_memory.h"
 #include "sample_server/sample_server.h"
 
 namespace {
@@ -29,41 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kFileBytes = 20u << 20;
 constexpr double kAimMb = 16;
-
-// The disk, with the program's folder of the benchmark's choosing.
-class FolderFileSystem final : public platform::FileSystem {
- public:
-  explicit FolderFileSystem(std::string folder) : folder_(std::move(folder)) {}
-  std::string program_directory() const override { return folder_; }
-  std::optional<std::string> read_file(const std::string& path) const override {
-    return platform::disk_file_system().read_file(path);
-  }
-  bool replace_file(const std::string& path, const std::string& bytes,
-                    const platform::ReplaceOptions& options = {}) override {
-    return platform::disk_file_system().replace_file(path, bytes, options);
-  }
-
- private:
-  std::string folder_;
-};
-
-// "VmRSS" or "VmHWM" of this process, in MB.
-double status_mb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1) / 1024;
-  }
-  return -1;
-}
-
-// Sets VmHWM back to the current VmRSS.
-bool reset_peak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
-}
 
 // Writes kFileBytes to `path`, a megabyte at a time, each byte from `next`.
 void write_file(const fs::path& path, const std::function<char()>& next) {
@@ -93,7 +60,7 @@ int main() {
   std::string pattern = (fs::temp_directory_path() / "fundwatch-import-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return 1;
   const fs::path folder = pattern;
-  FolderFileSystem files(folder.string());
+  platform::FolderFileSystem files(folder.string());
   platform::FileSystem* disk = platform::set_file_system(&files);
   platform::MessageBoxRecorder boxes;
   const Endpoints endpoints{.valuation = server.http_base(),
@@ -115,14 +82,14 @@ int main() {
     wire_events(window, endpoints);
     window.window.show();
     server.clear_requests();
-    if (!reset_peak()) {
+    if (!bench::reset_peak_memory()) {
       std::printf("error: /proc/self/clear_refs cannot reset the peak\n");
       ok = false;
       break;
     }
-    const double before = status_mb("VmRSS");
+    const double before = bench::status_mb("VmRSS");
     window.按钮1.click();
-    const double peak = status_mb("VmHWM"), after = status_mb("VmRSS");
+    const double peak = bench::status_mb("VmHWM"), after = bench::status_mb("VmRSS");
     std::printf(
         "%s: %d rows, %zu valuation requests, peak memory %.1f MB over %.1f MB, %.1f MB kept\n",
         j.what, list_row_count(window.超级列表框1), server.requests().size(), peak - before, before,

@@ -20,6 +20,23 @@ const std::string kPath = "/opt/fundwatch/gzlist.txt";
 const std::string kBackup = "/opt/fundwatch/gzlist.txt.bak";
 const std::string kDataBackup = "/home/fund/.local/share/fundwatch/gzlist.txt.bak";
 
+// `ascii` as UTF-16 with its byte-order mark.
+enum ByteOrder { kLittleEndian, kBigEndian };
+std::string utf16(std::string_view ascii, ByteOrder order) {
+  std::string bytes = order == kLittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii)
+    bytes += order == kLittleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+  return bytes;
+}
+
+// The texts of the boxes `boxes` showed after its first `before` ones.
+std::vector<Text> texts_since(const platform::MessageBoxRecorder& boxes, std::size_t before) {
+  std::vector<Text> texts;
+  for (std::size_t i = before; i < boxes.shown().size(); ++i)
+    texts.push_back(boxes.shown()[i].text);
+  return texts;
+}
+
 // Right-clicks the fund list's row `row` away.
 void remove_row(MainWindow& window, int row) {
   platform::Rect cell = platform::probe::cell_rect(window.超级列表框1, row, 0);
@@ -106,11 +123,7 @@ TEST_F(WatchListTest, ImportLineRules) {
       codes.push_back(list_get_cell(window.超级列表框1, row, 0));
     }
     EXPECT_EQ(codes, c.codes);
-    std::vector<Text> texts;
-    for (std::size_t i = shown_before; i < boxes.shown().size(); ++i) {
-      texts.push_back(boxes.shown()[i].text);
-    }
-    EXPECT_EQ(texts, c.notices);
+    EXPECT_EQ(texts_since(boxes, shown_before), c.notices);
     EXPECT_FALSE(window.按钮1.visible());
   }
 }
@@ -134,72 +147,8 @@ TEST_F(WatchListTest, ListsFromOtherEditorsImportAndSaveAsCrLfLines) {
        "\xEF\xBB\xBF"
        "990001\r\n990002\r\n990003\r\n",
        none},
-      {"UTF-16 LE with its mark",
-       "\xFF\xFE"
-       "9\0"
-       "9\0"
-       "0\0"
-       "0\0"
-       "0\0"
-       "1\0"
-       "\r\0\n\0"
-       "9\0"
-       "9\0"
-       "0\0"
-       "0\0"
-       "0\0"
-       "2\0"
-       " \0"
-       "9\0"
-       "9\0"
-       "0\0"
-       "0\0"
-       "0\0"
-       "3\0"s,
-       none},
-      {"UTF-16 BE with its mark",
-       "\xFE\xFF"
-       "\0"
-       "9"
-       "\0"
-       "9"
-       "\0"
-       "0"
-       "\0"
-       "0"
-       "\0"
-       "0"
-       "\0"
-       "1"
-       "\0"
-       ","
-       "\0"
-       "9"
-       "\0"
-       "9"
-       "\0"
-       "0"
-       "\0"
-       "0"
-       "\0"
-       "0"
-       "\0"
-       "2"
-       "\0"
-       "\n"
-       "\0"
-       "9"
-       "\0"
-       "9"
-       "\0"
-       "0"
-       "\0"
-       "0"
-       "\0"
-       "0"
-       "\0"
-       "3"s,
-       none},
+      {"UTF-16 LE with its mark", utf16("990001\r\n990002 990003", kLittleEndian), none},
+      {"UTF-16 BE with its mark", utf16("990001,990002\n990003", kBigEndian), none},
       {"a zero byte", "990001\r\n99\00002\r\n990002\r\n990003\r\n"s, {kBadCode}},
       {"a bad code in the middle", "990001 000000 990002\r\n990003", {kBadCode}},
       {"a shared list", "fundwatch:990001,990002,990003", none},
@@ -215,11 +164,7 @@ TEST_F(WatchListTest, ListsFromOtherEditorsImportAndSaveAsCrLfLines) {
     window.按钮1.click();
     window.按钮3.click();
     EXPECT_EQ(files.files[kPath], kSaved);
-    std::vector<Text> texts;
-    for (std::size_t i = shown_before; i < boxes.shown().size(); ++i) {
-      texts.push_back(boxes.shown()[i].text);
-    }
-    EXPECT_EQ(texts, c.notices);
+    EXPECT_EQ(texts_since(boxes, shown_before), c.notices);
   }
 }
 
@@ -407,11 +352,7 @@ TEST_F(ValuationWatchListTest, ImportTakesAThousandEntriesAndSaysWhenTheFileHold
     std::size_t shown_before = boxes.shown().size();
     window.按钮1.click();
     EXPECT_EQ(list_row_count(window.超级列表框1), 1000);
-    std::vector<Text> texts;
-    for (std::size_t i = shown_before; i < boxes.shown().size(); ++i) {
-      texts.push_back(boxes.shown()[i].text);
-    }
-    EXPECT_EQ(texts, c.notices);
+    EXPECT_EQ(texts_since(boxes, shown_before), c.notices);
     window.按钮3.click();
     EXPECT_EQ(files.files[kPath], saved);
     // A save that drops the codes past the limit keeps the file first.

@@ -10,21 +10,15 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-// The length of the UTF-8 sequence a lead byte starts; 1 for any other byte.
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF7) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-// Where the UTF-8 sequence cut by the end of `bytes` starts; bytes.size()
-// when none is.
+// Where the lead byte and continuation bytes that end `bytes` start, when
+// the next piece's continuation bytes may still join them: the converter
+// takes a byte of C0 or more and up to three continuation bytes after it as
+// one character, broken or not. bytes.size() when nothing may join.
 std::size_t cut_utf8_start(std::string_view bytes) {
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
     auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
     if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    return utf8_length(byte) > back ? bytes.size() - back : bytes.size();
+    return byte >= 0xC0 ? bytes.size() - back : bytes.size();
   }
   return bytes.size();
 }
