@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/testing/folder_file_system.h"
 #include "platform/testing/memory_file_system.h"
 
 namespace {
@@ -61,23 +62,6 @@ TEST(WatchListLocation, DataFolderThatCannotBeMadeIsStillTheLocation) {
   EXPECT_TRUE(files.directories.empty());
 }
 
-// The disk, with the program's folder of the test's choosing.
-class FolderFileSystem final : public platform::FileSystem {
- public:
-  explicit FolderFileSystem(std::string folder) : folder_(std::move(folder)) {}
-  std::string program_directory() const override { return folder_; }
-  std::optional<std::string> read_file(const std::string& path) const override {
-    return platform::disk_file_system().read_file(path);
-  }
-  bool replace_file(const std::string& path, const std::string& bytes,
-                    const platform::ReplaceOptions& options = {}) override {
-    return platform::disk_file_system().replace_file(path, bytes, options);
-  }
-
- private:
-  std::string folder_;
-};
-
 class WatchListLocationOnDisk : public testing::Test {
  protected:
   void SetUp() override {
@@ -98,7 +82,7 @@ class WatchListLocationOnDisk : public testing::Test {
 };
 
 TEST_F(WatchListLocationOnDisk, OwnFolderKeepsTheListBesideTheProgram) {
-  FolderFileSystem files((dir / "program").string());
+  platform::FolderFileSystem files((dir / "program").string());
   platform::ScopedFileSystem scoped(files);
   EXPECT_EQ(watch_list_location(), (dir / "program/gzlist.txt").string());
   EXPECT_FALSE(fs::exists(dir / "data/fundwatch"));
@@ -117,7 +101,7 @@ TEST_F(WatchListLocationOnDisk, SystemFolderMovesTheListToTheDataFolder) {
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    FolderFileSystem files((dir / "program").string());
+    platform::FolderFileSystem files((dir / "program").string());
     platform::ScopedFileSystem scoped(files);
     if (files.writable(files.program_directory())) ::_exit(11);
     if (watch_list_location() != expected) ::_exit(12);
