@@ -62,6 +62,44 @@ TEST(WatchListLocation, DataFolderThatCannotBeMadeIsStillTheLocation) {
   EXPECT_TRUE(files.directories.empty());
 }
 
+TEST(WatchListLocation, UserFilesGoBesideTheListOrToTheDataFolder) {
+  const std::string program = "/opt/fund";
+  const std::string data = "/home/fund/.local/share";
+  const std::string beside = program + "/fundwatch-holdings.tsv";
+  const std::string elsewhere = data + "/fundwatch/fundwatch-holdings.tsv";
+  enum class File { kNone, kWritable, kReadOnly };
+  struct Case {
+    const char* name;
+    bool folder_writable;
+    bool list_writable;  // a gzlist.txt the user may write is beside the program
+    File file;           // the user file beside the program
+    std::string data_directory;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"own folder", true, false, File::kNone, data, beside},
+      {"list in a folder that takes no new file", false, true, File::kNone, data, elsewhere},
+      {"that folder, a writable file there", false, true, File::kWritable, data, beside},
+      {"that folder, a read-only file there", false, true, File::kReadOnly, data, elsewhere},
+      {"that folder, no home", false, true, File::kNone, "", beside},
+      {"installed copy: beside the list in the data folder", false, false, File::kNone, data,
+       elsewhere},
+  };
+  for (const Case& c : cases) {
+    platform::MemoryFileSystem files(program);
+    platform::ScopedFileSystem scoped(files);
+    files.data_directory = c.data_directory;
+    if (!c.folder_writable) files.read_only.insert(program);
+    if (c.list_writable) files.files[program + "/gzlist.txt"] = "000001\r\n";
+    if (c.file != File::kNone) files.files[beside] = "code\n";
+    if (c.file == File::kReadOnly) files.read_only.insert(beside);
+    EXPECT_EQ(user_file_path("fundwatch-holdings.tsv"), c.expected) << c.name;
+    if (c.expected == elsewhere) {
+      EXPECT_TRUE(files.directories.contains(data + "/fundwatch")) << c.name;
+    }
+  }
+}
+
 class WatchListLocationOnDisk : public testing::Test {
  protected:
   void SetUp() override {
