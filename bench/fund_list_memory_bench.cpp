@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "app/event_table.h"
@@ -22,6 +21,7 @@
 #include "platform/application.h"
 #include "platform/testing/first_paint.h"
 #include "platform/testing/probe.h"
+#include "process_memory.h"
 #include "sample_server/sample_data.h"
 #include "text/code_page_text.h"
 #include "text/number.h"
@@ -81,16 +81,6 @@ void stop_server(const ServerProcess& server) {
   waitpid(server.pid, &status, 0);
 }
 
-// "VmRSS" and "VmHWM" of this process, in MB.
-double status_mb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::atof(line.c_str() + key.size() + 1) / 1024;
-  }
-  return -1;
-}
-
 // The six cells of a fund row, as the estimate reply fills them.
 void list_fund(MainWindow& w, const sample::SampleFund& fund) {
   ReportList& list = w.超级列表框1;
@@ -138,7 +128,7 @@ int main() {
     platform::probe::on_first_paint(w.window, [&] { painted = true; });
     w.window.show();
     platform::probe::wait_until([&] { return painted; }, 10000);
-    double shown_mb = status_mb("VmRSS");
+    double shown_mb = bench::status_mb("VmRSS");
 
     for (int i = 1; i <= kFunds; ++i) {
       char code[8];
@@ -153,7 +143,7 @@ int main() {
 
     bool loaded = list_row_count(w.超级列表框1) == kFunds && list_row_count(w.超级列表框2) > 0 &&
                   w.图片框1.has_picture();
-    double rss_mb = status_mb("VmRSS"), peak_mb = status_mb("VmHWM");
+    double rss_mb = bench::status_mb("VmRSS"), peak_mb = bench::status_mb("VmHWM");
     std::printf("window shown, empty: VmRSS %.1f MB\n", shown_mb);
     std::printf("%d funds listed and coloured, one detail loaded: VmRSS %.1f MB, peak %.1f MB\n",
                 kFunds, rss_mb, peak_mb);

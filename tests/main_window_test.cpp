@@ -48,12 +48,28 @@ TEST_F(MainWindowTest, ControlsArePlacedAsDesigned) {
       {"超级列表框2", &w.超级列表框2, window, {758, 18, 436, 239}, true},
       {"分组框4", &w.分组框4, window, {752, 274, 448, 224}, true},
       {"标签3", &w.标签3, &w.分组框4, {14, 24, 418, 176}, true},
+      {"按钮5", &w.按钮5, window, {752, 510, 152, 40}, true},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(row.control->parent(), row.parent) << row.name;
     EXPECT_EQ(row.control->geometry(), row.geometry) << row.name;
     EXPECT_EQ(row.control->visible(), row.visible) << row.name;
   }
+  // The share button, added later, covers no other control of the window
+  // and lies inside its client area.
+  auto overlaps = [](Rect a, Rect b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+  };
+  const Rect share = w.按钮5.geometry();
+  for (const Row& row : rows) {
+    if (row.parent == window && row.control != &w.按钮5) {
+      EXPECT_FALSE(overlaps(share, row.control->geometry())) << row.name;
+    }
+  }
+  const Rect client = w.window.client_rect();
+  EXPECT_LE(share.left + share.width, client.width);
+  EXPECT_LE(share.top + share.height, client.height);
   EXPECT_EQ(w.时钟1.parent(), &w.分组框1);
   EXPECT_EQ(w.时钟1.geometry(), (Rect{57, 20, 32, 32}));
   EXPECT_EQ(w.时钟1.period(), 0);
@@ -70,6 +86,7 @@ TEST_F(MainWindowTest, TextsAndFonts) {
   EXPECT_EQ(w.标签1.text(), gbk("基金代码："));
   EXPECT_EQ(w.编辑框1.text(), "");
   EXPECT_EQ(w.按钮2.text(), gbk("添加关注基金"));
+  EXPECT_EQ(w.按钮5.text(), gbk("分享关注列表"));
   EXPECT_EQ(w.分组框3.text(), gbk("今日走势图"));
   EXPECT_EQ(w.分组框2.text(), gbk("基内前十股"));
   EXPECT_EQ(w.分组框4.text(), gbk("基金概况"));
@@ -153,6 +170,7 @@ TEST_F(MainWindowTest, EventsReachTheirHandlers) {
       {E::kCreated, record<E::kCreated>},
       {E::kImportClicked, record<E::kImportClicked>},
       {E::kSaveClicked, record<E::kSaveClicked>},
+      {E::kShareClicked, record<E::kShareClicked>},
       {E::kAddClicked, record<E::kAddClicked>},
       {E::kRefreshClicked, record<E::kRefreshClicked>},
       {E::kTimerElapsed, record<E::kTimerElapsed>},
@@ -165,6 +183,7 @@ TEST_F(MainWindowTest, EventsReachTheirHandlers) {
   w.window.show();
   w.按钮1.click();
   w.按钮3.click();
+  w.按钮5.click();
   w.按钮2.click();
   w.按钮4.click();
   w.编辑框2.type("0");
@@ -174,19 +193,16 @@ TEST_F(MainWindowTest, EventsReachTheirHandlers) {
   platform::probe::click_list(w.超级列表框1, empty.left + 9, empty.top + 9, MouseButton::kLeft);
   platform::probe::click_list(w.超级列表框1, empty.left + 9, empty.top + 9, MouseButton::kRight);
   w.时钟1.set_period(1);
-  ASSERT_TRUE(platform::probe::wait_until([] { return fired.size() >= 10; }, 5000));
+  ASSERT_TRUE(platform::probe::wait_until([] { return fired.size() >= 11; }, 5000));
   w.时钟1.set_period(0);
 
-  std::vector<std::pair<WindowEvent, int>> expected = {{E::kCreated, -1},
-                                                       {E::kImportClicked, -1},
-                                                       {E::kSaveClicked, -1},
-                                                       {E::kAddClicked, -1},
-                                                       {E::kRefreshClicked, -1},
-                                                       {E::kIntervalChanged, -1},
-                                                       {E::kFundListHeaderClicked, 3},
-                                                       {E::kFundListLeftClick, -1},
-                                                       {E::kFundListRightClick, -1},
-                                                       {E::kTimerElapsed, -1}};
+  std::vector<std::pair<WindowEvent, int>> expected = {
+      {E::kCreated, -1},           {E::kImportClicked, -1},
+      {E::kSaveClicked, -1},       {E::kShareClicked, -1},
+      {E::kAddClicked, -1},        {E::kRefreshClicked, -1},
+      {E::kIntervalChanged, -1},   {E::kFundListHeaderClicked, 3},
+      {E::kFundListLeftClick, -1}, {E::kFundListRightClick, -1},
+      {E::kTimerElapsed, -1}};
   fired.resize(expected.size());
   EXPECT_EQ(fired, expected);
 }

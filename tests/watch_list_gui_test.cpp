@@ -20,6 +20,23 @@ const std::string kPath = "/opt/fundwatch/gzlist.txt";
 const std::string kBackup = "/opt/fundwatch/gzlist.txt.bak";
 const std::string kDataBackup = "/home/fund/.local/share/fundwatch/gzlist.txt.bak";
 
+// `ascii` as UTF-16 with its byte-order mark.
+enum ByteOrder { kLittleEndian, kBigEndian };
+std::string utf16(std::string_view ascii, ByteOrder order) {
+  std::string bytes = order == kLittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii)
+    bytes += order == kLittleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+  return bytes;
+}
+
+// The texts of the boxes `boxes` showed after its first `before` ones.
+std::vector<Text> texts_since(const platform::MessageBoxRecorder& boxes, std::size_t before) {
+  std::vector<Text> texts;
+  for (std::size_t i = before; i < boxes.shown().size(); ++i)
+    texts.push_back(boxes.shown()[i].text);
+  return texts;
+}
+
 // Right-clicks the fund list's row `row` away.
 void remove_row(MainWindow& window, int row) {
   platform::Rect cell = platform::probe::cell_rect(window.超级列表框1, row, 0);
@@ -78,8 +95,10 @@ TEST_F(WatchListTest, ImportLineRules) {
       {"a blank line inside", "990001\r\n\r\n990002\r\n990003\r\n", kAll, {kBadCode}},
       {"a code twice", "990001\r\n990002\r\n990001\r\n990003\r\n", kAll, {kAlreadyAdded}},
       {"an unknown code", "990001\r\n000000\r\n990002\r\n990003", kAll, {kBadCode}},
-      {"text ends at a zero byte", std::string("990001\r\n990002\r\n990003\r\n\0990004\r\n", 33),
-       kAll, none},
+      {"a zero byte is a bad character on its line",
+       std::string("990001\r\n990002\r\n990003\r\n\0990004\r\n", 33),
+       kAll,
+       {kBadCode}},
       {"CR alone", "990001\r990002\r990003\r", kAll, none},
       {"a blank line first, CR alone", "\r990001\r990002\r990003", kAll, none},
       {"CR, LF and CR LF mixed", "990001\r990002\n990003\r\n", kAll, none},
@@ -104,12 +123,48 @@ TEST_F(WatchListTest, ImportLineRules) {
       codes.push_back(list_get_cell(window.超级列表框1, row, 0));
     }
     EXPECT_EQ(codes, c.codes);
-    std::vector<Text> texts;
-    for (std::size_t i = shown_before; i < boxes.shown().size(); ++i) {
-      texts.push_back(boxes.shown()[i].text);
-    }
-    EXPECT_EQ(texts, c.notices);
+    EXPECT_EQ(texts_since(boxes, shown_before), c.notices);
     EXPECT_FALSE(window.按钮1.visible());
+  }
+}
+
+TEST_F(WatchListTest, ListsFromOtherEditorsImportAndSaveAsCrLfLines) {
+  using std::string_literals::operator""s;
+  const std::string kSaved = "990003\r\n990002\r\n990001\r\n";
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<Text> notices;
+  };
+  const std::vector<Text> none;
+  const Case cases[] = {
+      {"CR", "990001\r990002\r990003\r", none},
+      {"LF", "990001\n990002\n990003", none},
+      {"blanks and tabs", "990001 990002\t 990003\n", none},
+      {"commas", "990001,990002, 990003,", none},
+      {"full-width spaces and commas", gbk("990001　990002，990003"), none},
+      {"a UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "990001\r\n990002\r\n990003\r\n",
+       none},
+      {"UTF-16 LE with its mark", utf16("990001\r\n990002 990003", kLittleEndian), none},
+      {"UTF-16 BE with its mark", utf16("990001,990002\n990003", kBigEndian), none},
+      {"a zero byte", "990001\r\n99\00002\r\n990002\r\n990003\r\n"s, {kBadCode}},
+      {"a bad code in the middle", "990001 000000 990002\r\n990003", {kBadCode}},
+      {"a shared list", "fundwatch:990001,990002,990003", none},
+      {"a shared list pasted with its line end", "fundwatch:990001,990002,990003\r\n", none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindow window;
+    wire_events(window, endpoints);
+    files.files.clear();
+    files.files[kPath] = c.content;
+    std::size_t shown_before = boxes.shown().size();
+    window.按钮1.click();
+    window.按钮3.click();
+    EXPECT_EQ(files.files[kPath], kSaved);
+    EXPECT_EQ(texts_since(boxes, shown_before), c.notices);
   }
 }
 
@@ -153,7 +208,7 @@ TEST_F(WatchListTest, SaveThatDropsCodesKeepsTheOldFileAsBackup) {
          remove_row(window, 0);
        },
        "990002\r\n990001\r\n"},
-      {"codes past a zero byte", std::string("990001\r\n\0990002\r\n", 17),
+      {"a code refused for its zero byte", std::string("990001\r\n\0990002\r\n", 17),
        [](MainWindow& window) { window.按钮1.click(); }, "990001\r\n"},
   };
   for (const Case& c : cases) {
@@ -168,7 +223,7 @@ TEST_F(WatchListTest, SaveThatDropsCodesKeepsTheOldFileAsBackup) {
     EXPECT_EQ(files.files[kPath], c.saved);
     EXPECT_EQ(files.files[kBackup], c.content);
   }
-  EXPECT_TRUE(notices().empty());
+  EXPECT_EQ(notices(), std::vector<Text>{kBadCode});  // the code with the zero byte
 }
 
 TEST_F(WatchListTest, SaveThatOnlyAddsOrReordersLeavesTheBackupAlone) {
@@ -265,6 +320,44 @@ TEST_F(WatchListTest, ClickOnImportWhileAnImportRunsDoesNothing) {
   wire_events(other, endpoints);
   other.按钮1.click();
   EXPECT_EQ(list_row_count(other.超级列表框1), 3);
+}
+
+class ValuationWatchListTest : public FundWindowTest {
+ protected:
+  ValuationWatchListTest() { valuation_build = true; }
+};
+
+TEST_F(ValuationWatchListTest, ImportTakesAThousandEntriesAndSaysWhenTheFileHoldsMore) {
+  struct Case {
+    int codes;
+    std::vector<Text> notices;
+  };
+  const Case cases[] = {
+      {1000, {}},
+      {1001, {gbk("关注列表文件里的基金代码多于 1000 个，只导入了前 1000 个")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codes);
+    MainWindow window;
+    wire_events(window, endpoints);
+    std::string content;
+    std::string saved;
+    for (int i = 0; i < c.codes; ++i) {
+      std::string code = std::to_string(970000 + i);
+      content += code + ",";
+      if (i < 1000) saved.insert(0, code + "\r\n");
+    }
+    files.files.clear();
+    files.files[kPath] = content;
+    std::size_t shown_before = boxes.shown().size();
+    window.按钮1.click();
+    EXPECT_EQ(list_row_count(window.超级列表框1), 1000);
+    EXPECT_EQ(texts_since(boxes, shown_before), c.notices);
+    window.按钮3.click();
+    EXPECT_EQ(files.files[kPath], saved);
+    // A save that drops the codes past the limit keeps the file first.
+    EXPECT_EQ(files.files.count(kBackup), c.codes > 1000 ? 1u : 0u);
+  }
 }
 
 TEST_F(WatchListTest, ImportShowsTwentyRefusalBoxesThenOneSummary) {

@@ -5,10 +5,7 @@
 #include "platform/message_box.h"
 #include "text/gbk_literal.h"
 
-Text estimate_record_path() {
-  Text list = watch_list_location();
-  return list.substr(0, list.rfind('/') + 1) + gbk("fundwatch-estimates.tsv");
-}
+Text estimate_record_path() { return user_file_path(gbk("fundwatch-estimates.tsv")); }
 
 void EstimateRecordFile::load() {
   std::optional<Text> content = platform::file_system().read_file(estimate_record_path());

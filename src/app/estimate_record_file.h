@@ -1,7 +1,7 @@
-// The estimate record of a run and its file, fundwatch-estimates.tsv, in the
-// folder of gzlist.txt (app/watch_list_location.h). Read once when the window
-// is wired; written, with the watch list's safe replacement, after a row
-// update that changed it. One per window; user-interface thread only.
+// The estimate record of a run and its file, fundwatch-estimates.tsv, where
+// user_file_path puts it (app/watch_list_location.h). Read once when the
+// window is wired; written, with the watch list's safe replacement, after a
+// row update that changed it. One per window; user-interface thread only.
 #pragma once
 
 #include "app/estimate_record.h"
@@ -9,7 +9,8 @@
 #include "funddata/row_estimate.h"
 #include "text/text.h"
 
-// Where the record lives: beside gzlist.txt, wherever that is.
+// Where the record lives: beside gzlist.txt, or in the data folder where the
+// list's folder takes no new file (see user_file_path).
 Text estimate_record_path();
 
 class EstimateRecordFile {

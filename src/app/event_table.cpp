@@ -7,6 +7,7 @@
 #include "app/detail_handler.h"
 #include "app/fund_rows.h"
 #include "app/watch_list.h"
+#include "app/watch_list_share.h"
 #include "funddata/source_chooser.h"
 
 namespace {
@@ -17,6 +18,7 @@ const std::vector<EventBinding> kEventTable = {
     {WindowEvent::kCreated, initialise_window},
     {WindowEvent::kImportClicked, import_watch_list},
     {WindowEvent::kSaveClicked, save_watch_list},
+    {WindowEvent::kShareClicked, share_watch_list},
     {WindowEvent::kAddClicked, add_watched_fund},
     {WindowEvent::kRefreshClicked, refresh_all_funds},
     {WindowEvent::kTimerElapsed, refresh_all_funds},
@@ -65,6 +67,7 @@ void wire_events(MainWindow& window, const Endpoints& endpoints,
   window.window.on_created(on(WindowEvent::kCreated));
   window.按钮1.on_clicked(on(WindowEvent::kImportClicked));
   window.按钮3.on_clicked(on(WindowEvent::kSaveClicked));
+  window.按钮5.on_clicked(on(WindowEvent::kShareClicked));
   window.按钮2.on_clicked(on(WindowEvent::kAddClicked));
   window.按钮4.on_clicked(on(WindowEvent::kRefreshClicked));
   window.时钟1.on_elapsed(on(WindowEvent::kTimerElapsed));

@@ -15,6 +15,7 @@ enum class WindowEvent {
   kCreated,                // MainWindow created with all controls
   kImportClicked,          // 按钮1
   kSaveClicked,            // 按钮3
+  kShareClicked,           // 按钮5
   kAddClicked,             // 按钮2
   kRefreshClicked,         // 按钮4
   kTimerElapsed,           // 时钟1

@@ -62,4 +62,5 @@ MainWindow::MainWindow()
                                                   .pixel_height = 12,
                                                   .charset = platform::kCharsetGb2312}}),
       分组框4(window, {.geometry = {752, 274, 448, 224}, .text = gbk("基金概况")}),
-      标签3(分组框4, {.geometry = {14, 24, 418, 176}, .text = {}, .word_wrap = true}) {}
+      标签3(分组框4, {.geometry = {14, 24, 418, 176}, .text = {}, .word_wrap = true}),
+      按钮5(window, {.geometry = {752, 510, 152, 40}, .text = gbk("分享关注列表")}) {}

@@ -48,4 +48,5 @@ struct MainWindow {
   platform::ReportListView 超级列表框2;  // the holdings list
   platform::GroupBox 分组框4;            // fund overview
   platform::Label 标签3;                 // the overview text
+  platform::Button 按钮5;                // share the watch list as a QR code
 };

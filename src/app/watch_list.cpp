@@ -4,17 +4,18 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/fund_rows.h"
 #include "app/notice_cap.h"
 #include "app/watch_list_backups.h"
 #include "app/watch_list_location.h"
+#include "app/watch_list_reader.h"
 #include "funddata/source_chooser.h"
 #include "listview/report_list.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "text/gbk_literal.h"
-#include "text/text_search.h"
 
 namespace {
 
@@ -29,45 +30,34 @@ Text read_text(const Text& path) {
   return bytes.substr(0, bytes.find('\0'));
 }
 
-// Writes every line end as CR LF: a lone LF (Unix editors) and a lone CR
-// (old Mac editors) end a line as CR LF does.
-Text with_crlf_line_ends(const Text& text) {
-  Text result;
-  result.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      result += crlf();
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (text[i] == '\n') {
-      result += crlf();
-    } else {
-      result += text[i];
-    }
-  }
-  return result;
-}
-
 // Within one import the first boxes of refused lines are shown as they come;
 // the rest are counted and told in one box at the end.
 constexpr int kImportBoxes = 20;
 
-// The code of a line: the line without the blanks, tabs and full-width
-// spaces (A1 A1) around it, which an editor or a copied table leaves
-// unseen. Walks the characters, so the second byte of one character and the
-// first of the next are never taken for a full-width space.
-Text code_of_line(const Text& line) {
-  std::size_t first = Text::npos, end = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t length = character_length(line, i);
-    bool blank = (length == 1 && (line[i] == ' ' || line[i] == '\t')) ||
-                 (length == 2 && line.compare(i, 2, "\xA1\xA1") == 0);
-    if (!blank) {
-      if (first == Text::npos) first = i;
-      end = i + length;
+// The pieces an import reads the file in.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+struct ImportEntries {
+  std::vector<Text> entries;  // at most kMostImportedEntries
+  bool more = false;          // the file holds further entries
+};
+
+// The entries of the file at `path`, read piece by piece; reading stops at
+// the first entry past the limit. A missing file has none.
+ImportEntries read_import_entries(const Text& path) {
+  ImportEntries result;
+  WatchListReader reader([&](const Text& entry) {
+    if (result.entries.size() == kMostImportedEntries) {
+      result.more = true;
+      return false;
     }
-    i += length;
-  }
-  return first == Text::npos ? Text() : line.substr(first, end - first);
+    result.entries.push_back(entry);
+    return true;
+  });
+  platform::file_system().read_file_in_pieces(
+      path, kPieceBytes, [&](std::string_view piece) { return reader.feed(piece); });
+  reader.finish();
+  return result;
 }
 
 // Holds the window's `import_running` while an import runs: its requests
@@ -117,36 +107,30 @@ Text text_line(const Text& text, int n) {
 
 Text read_file_line(const Text& path, int n) { return text_line(read_text(path), n); }
 
-std::vector<Text> watch_list_codes(const Text& text) {
-  // Once every line end is CR LF, the lines are the pieces between the
-  // pairs (none after a final one), cut byte by byte: CR and LF are never
-  // part of a GBK character, even after a stray lead byte. Each line's code
-  // is taken first, so a line of nothing but blanks is a blank line, at the
-  // ends as inside.
-  const Text content = with_crlf_line_ends(text);
-  std::vector<Text> codes;
-  for (std::size_t start = 0; start < content.size();) {
-    std::size_t end = std::min(content.find(crlf(), start), content.size());
-    codes.push_back(code_of_line(content.substr(start, end - start)));
-    start = end + crlf().size();
-  }
-  // Up to three blank lines go at each end.
-  std::size_t leading = 0;
-  while (leading < 3 && leading < codes.size() && codes[leading].empty()) ++leading;
-  codes.erase(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(leading));
-  for (int i = 0; i < 3 && !codes.empty() && codes.back().empty(); ++i) codes.pop_back();
-  return codes;
+std::vector<Text> watch_list_codes(const Text& content) {
+  std::vector<Text> entries;
+  WatchListReader reader([&](const Text& entry) {
+    entries.push_back(entry);
+    return true;
+  });
+  reader.feed(content);
+  reader.finish();
+  return entries;
 }
 
 bool drops_listed_codes(const Text& old_content, const std::vector<Text>& codes) {
-  // Every byte counts here, those after a zero byte included: an import
-  // stops there, and a save must not lose what it never showed.
+  // Every byte counts here, however many codes the file holds: an import
+  // takes only the first ones, and a save must not lose what it never showed.
   std::vector<Text> sorted = codes;
   std::sort(sorted.begin(), sorted.end());
-  for (const Text& line : watch_list_codes(old_content)) {
-    if (!line.empty() && !std::binary_search(sorted.begin(), sorted.end(), line)) return true;
-  }
-  return false;
+  bool drops = false;
+  WatchListReader reader([&](const Text& entry) {
+    drops = !entry.empty() && !std::binary_search(sorted.begin(), sorted.end(), entry);
+    return !drops;
+  });
+  reader.feed(old_content);
+  reader.finish();
+  return drops;
 }
 
 void import_watch_list(const EventContext& context) {
@@ -155,7 +139,8 @@ void import_watch_list(const EventContext& context) {
   NoticeCap boxes(kImportBoxes);
   EstimateRecordFile* record = row_record(context);
   int unanswered = 0;
-  std::vector<Text> codes = watch_list_codes(read_text(watch_list_path()));
+  const ImportEntries read = read_import_entries(watch_list_path());
+  const std::vector<Text>& codes = read.entries;
   // Line by line with the per-fund service; with today's services every
   // code in one go, then the same adds line by line. A code whose request
   // failed is no bad code: it is listed, to be filled by the next refresh.
@@ -179,6 +164,12 @@ void import_watch_list(const EventContext& context) {
   if (unanswered > 0) {
     platform::message_box(
         gbk("另有 ") + std::to_string(unanswered) + gbk(" 只基金暂未取到数据，刷新后重试"),
+        gbk("提示信息"));
+  }
+  if (read.more) {
+    const std::string most = std::to_string(kMostImportedEntries);
+    platform::message_box(
+        gbk("关注列表文件里的基金代码多于 ") + most + gbk(" 个，只导入了前 ") + most + gbk(" 个"),
         gbk("提示信息"));
   }
 }

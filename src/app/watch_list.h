@@ -1,12 +1,15 @@
 // The watch-list file gzlist.txt beside the program: one fund code per line,
 // each line ending in CR LF, in GBK. Import adds every listed fund through
 // the adding steps of the fund rows (with the valuation service after one
-// fetch of all the file's codes), one import at a time; save writes the
-// codes of all rows, first keeping the old file among its backups
-// (app/watch_list_backups.h) when the save would drop codes it holds. Files
-// go through platform::file_system(). User-interface thread only.
+// fetch of all the file's codes), one import at a time, reading the file in
+// pieces as other editors may have written it (app/watch_list_reader.h), at
+// most kMostImportedEntries entries; save writes the codes of all rows, first
+// keeping the old file among its backups (app/watch_list_backups.h) when the
+// save would drop codes it holds. Files go through platform::file_system().
+// User-interface thread only.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "app/event_table.h"
@@ -32,14 +35,16 @@ Text text_line(const Text& text, int n);
 // byte); a missing file reads as empty.
 Text read_file_line(const Text& path, int n);
 
-// The codes of a watch-list text in file order: CR LF, a lone CR and a lone
-// LF each end a line; a line's code is the line without the blanks, tabs
-// and full-width spaces around it; up to three blank lines are dropped at
-// each end, and every other line is one code, empty or not.
-std::vector<Text> watch_list_codes(const Text& text);
+// The most entries (codes, and empty ones for blank lines among them) one
+// import takes; a file that holds more imports its first ones and says so.
+inline constexpr std::size_t kMostImportedEntries = 1000;
 
-// True when some non-blank line of the file content `old_content` is not
-// among `codes`: replacing the file by `codes` would lose it.
+// The entries of a whole watch-list file content in file order, as an import
+// reads them (app/watch_list_reader.h), without a limit.
+std::vector<Text> watch_list_codes(const Text& content);
+
+// True when some code of the file content `old_content` is not among
+// `codes`: replacing the file by `codes` would lose it.
 bool drops_listed_codes(const Text& old_content, const std::vector<Text>& codes);
 
 // Handlers.

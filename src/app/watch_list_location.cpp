@@ -18,3 +18,19 @@ Text watch_list_location() {
   files.create_directories(folder);
   return folder + gbk("/") + name;
 }
+
+Text user_file_path(const Text& file_name) {
+  platform::FileSystem& files = platform::file_system();
+  Text list = watch_list_location();
+  std::size_t slash = list.rfind('/');
+  Text list_folder = slash == Text::npos ? gbk(".") : list.substr(0, slash);
+  Text beside = list_folder + gbk("/") + file_name;
+  if (files.writable(list_folder) || files.writable(beside)) return beside;
+
+  Text data_folder = files.user_data_directory();
+  if (data_folder.empty()) return beside;
+  Text folder = data_folder + gbk("/fundwatch");
+  if (folder == list_folder) return beside;
+  files.create_directories(folder);
+  return folder + gbk("/") + file_name;
+}

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/testing/folder_file_system.h"
 #include "platform/testing/memory_file_system.h"
 
 namespace {
@@ -61,22 +62,43 @@ TEST(WatchListLocation, DataFolderThatCannotBeMadeIsStillTheLocation) {
   EXPECT_TRUE(files.directories.empty());
 }
 
-// The disk, with the program's folder of the test's choosing.
-class FolderFileSystem final : public platform::FileSystem {
- public:
-  explicit FolderFileSystem(std::string folder) : folder_(std::move(folder)) {}
-  std::string program_directory() const override { return folder_; }
-  std::optional<std::string> read_file(const std::string& path) const override {
-    return platform::disk_file_system().read_file(path);
+TEST(WatchListLocation, UserFilesGoBesideTheListOrToTheDataFolder) {
+  const std::string program = "/opt/fund";
+  const std::string data = "/home/fund/.local/share";
+  const std::string beside = program + "/fundwatch-holdings.tsv";
+  const std::string elsewhere = data + "/fundwatch/fundwatch-holdings.tsv";
+  enum class File { kNone, kWritable, kReadOnly };
+  struct Case {
+    const char* name;
+    bool folder_writable;
+    bool list_writable;  // a gzlist.txt the user may write is beside the program
+    File file;           // the user file beside the program
+    std::string data_directory;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"own folder", true, false, File::kNone, data, beside},
+      {"list in a folder that takes no new file", false, true, File::kNone, data, elsewhere},
+      {"that folder, a writable file there", false, true, File::kWritable, data, beside},
+      {"that folder, a read-only file there", false, true, File::kReadOnly, data, elsewhere},
+      {"that folder, no home", false, true, File::kNone, "", beside},
+      {"installed copy: beside the list in the data folder", false, false, File::kNone, data,
+       elsewhere},
+  };
+  for (const Case& c : cases) {
+    platform::MemoryFileSystem files(program);
+    platform::ScopedFileSystem scoped(files);
+    files.data_directory = c.data_directory;
+    if (!c.folder_writable) files.read_only.insert(program);
+    if (c.list_writable) files.files[program + "/gzlist.txt"] = "000001\r\n";
+    if (c.file != File::kNone) files.files[beside] = "code\n";
+    if (c.file == File::kReadOnly) files.read_only.insert(beside);
+    EXPECT_EQ(user_file_path("fundwatch-holdings.tsv"), c.expected) << c.name;
+    if (c.expected == elsewhere) {
+      EXPECT_TRUE(files.directories.contains(data + "/fundwatch")) << c.name;
+    }
   }
-  bool replace_file(const std::string& path, const std::string& bytes,
-                    const platform::ReplaceOptions& options = {}) override {
-    return platform::disk_file_system().replace_file(path, bytes, options);
-  }
-
- private:
-  std::string folder_;
-};
+}
 
 class WatchListLocationOnDisk : public testing::Test {
  protected:
@@ -98,7 +120,7 @@ class WatchListLocationOnDisk : public testing::Test {
 };
 
 TEST_F(WatchListLocationOnDisk, OwnFolderKeepsTheListBesideTheProgram) {
-  FolderFileSystem files((dir / "program").string());
+  platform::FolderFileSystem files((dir / "program").string());
   platform::ScopedFileSystem scoped(files);
   EXPECT_EQ(watch_list_location(), (dir / "program/gzlist.txt").string());
   EXPECT_FALSE(fs::exists(dir / "data/fundwatch"));
@@ -117,7 +139,7 @@ TEST_F(WatchListLocationOnDisk, SystemFolderMovesTheListToTheDataFolder) {
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    FolderFileSystem files((dir / "program").string());
+    platform::FolderFileSystem files((dir / "program").string());
     platform::ScopedFileSystem scoped(files);
     if (files.writable(files.program_directory())) ::_exit(11);
     if (watch_list_location() != expected) ::_exit(12);

@@ -86,7 +86,7 @@ TEST(WatchListLines, CodesEndAtCrLfLoneCrOrLoneLf) {
       {"P\r\n\n\r\n\r\r", {"P", ""}},       // the fourth blank line at the end stays
       {" P \r\n\tQ\t\r\n \t R  \t", kPqr},  // blanks and tabs around codes
       {"\xA1\xA1P\xA1\xA1\r\nQ \xA1\xA1\r\n\xA1\xA1\tR", kPqr},  // full-width spaces
-      {"P Q\r\n", {"P Q"}},                                      // a blank inside stays
+      {"P Q\r\n", {"P", "Q"}},                                   // a blank between codes
       {"P\xB0\xA1\xA1\xA1\r\n", {"P\xB0\xA1"}},                  // a character ending in A1
       {"P\xB0\xA1\xA1\r\n", {"P\xB0\xA1\xA1"}},                  // no full-width space there
       {" \r\n\t\r\n\xA1\xA1\r\nP\r\n \r\nQ\r\nR\r\n \r\n\t\r\n\xA1\xA1\r\n",
@@ -99,6 +99,13 @@ TEST(WatchListLines, CodesEndAtCrLfLoneCrOrLoneLf) {
 }
 
 TEST(WatchListLines, DropsListedCodesWhenANonBlankLineIsMissing) {
+  Text thousand_and_one;
+  std::vector<Text> first_thousand;
+  for (std::size_t i = 0; i <= kMostImportedEntries; ++i) {
+    Text code = std::to_string(100000 + i);
+    thousand_and_one += code + "\r\n";
+    if (i < kMostImportedEntries) first_thousand.push_back(code);
+  }
   struct Case {
     const char* what;
     Text old_content;
@@ -117,7 +124,11 @@ TEST(WatchListLines, DropsListedCodesWhenANonBlankLineIsMissing) {
       {"another line end", "P\rQ", {"P"}, true},
       {"blanks around a listed code", " P\t\r\n\xA1\xA1Q\xA1\xA1\r\n", {"Q", "P"}, false},
       {"a line of blanks inside", "P\r\n \r\nQ\r\n", {"Q", "P"}, false},
-      {"a bad code", "P Q\r\n", {"P"}, true},
+      {"a second code on the line", "P Q\r\n", {"P"}, true},
+      {"the codes of a shared list", "fundwatch:P,Q\r\n", {"Q", "P"}, false},
+      {"UTF-16 with its mark", Text("\xFF\xFEP\0\r\0\n\0Q\0", 10), {"Q", "P"}, false},
+      {"UTF-16 with one code more", Text("\xFF\xFEP\0\r\0\n\0Q\0", 10), {"P"}, true},
+      {"codes past the import's limit", thousand_and_one, first_thousand, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(drops_listed_codes(c.old_content, c.codes), c.drops) << c.what;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +210,27 @@ FileSystem*& current() {
 }
 
 }  // namespace
+
+bool FileSystem::read_file_in_pieces(const std::string& path, std::size_t piece_size,
+                                     const std::function<bool(std::string_view)>& take) const {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::string piece(std::max<std::size_t>(piece_size, 1), '\0');
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0 || !take(std::string_view(piece.data(), static_cast<std::size_t>(n)))) break;
+  }
+  ::close(fd);
+  return ok;
+}
 
 FileSystem& disk_file_system() {
   static auto* disk = new DiskFileSystem();

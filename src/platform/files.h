@@ -6,8 +6,11 @@
 // in a fake. User-interface thread only.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -27,6 +30,14 @@ class FileSystem {
   // The file's bytes, zero bytes included; nothing when the file is missing
   // or cannot be read.
   virtual std::optional<std::string> read_file(const std::string& path) const = 0;
+  // Hands the file's bytes to `take` in order, in pieces of at most
+  // `piece_size` bytes (zero bytes included), until the end of the file or
+  // until `take` returns false; so a file of any size is read in that much
+  // memory. False when the file is missing or cannot be read, a read that
+  // fails part-way included (the pieces before it were handed over). The
+  // base class reads the real disk.
+  virtual bool read_file_in_pieces(const std::string& path, std::size_t piece_size,
+                                   const std::function<bool(std::string_view piece)>& take) const;
   // Makes `bytes` the whole content of `path`, creating it when missing. A
   // symbolic link is written through to its target, and an existing file
   // keeps its permissions and owner. The new content is written beside the

@@ -114,6 +114,31 @@ TEST_F(DiskFilesTest, ReadGivesEveryByteOrNothing) {
   EXPECT_EQ(disk.read_file(dir), std::nullopt);  // a folder
 }
 
+TEST_F(DiskFilesTest, ReadInPiecesGivesEveryByteInBoundedPieces) {
+  std::string bytes(10000, 'x');
+  for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i % 256);
+  write(dir / "f", bytes);
+  std::string read;
+  std::size_t largest = 0;
+  auto collect = [&](std::string_view piece) {
+    largest = std::max(largest, piece.size());
+    read += piece;
+    return true;
+  };
+  EXPECT_TRUE(disk.read_file_in_pieces(dir / "f", 4096, collect));
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(largest, 4096u);
+  // Stopped by the taker after the first piece.
+  int pieces = 0;
+  EXPECT_TRUE(disk.read_file_in_pieces(dir / "f", 1000, [&](std::string_view) {
+    ++pieces;
+    return false;
+  }));
+  EXPECT_EQ(pieces, 1);
+  EXPECT_FALSE(disk.read_file_in_pieces(dir / "missing", 10, collect));
+  EXPECT_FALSE(disk.read_file_in_pieces(dir, 10, collect));  // a folder
+}
+
 TEST_F(DiskFilesTest, ReplaceCreatesAndReplacesWholeFiles) {
   const std::string path = dir / "gzlist.txt";
   ASSERT_TRUE(disk.replace_file(path, "990001\r\n990002\r\n"));

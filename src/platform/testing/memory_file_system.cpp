@@ -1,5 +1,6 @@
 #include "platform/testing/memory_file_system.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -20,6 +21,22 @@ std::optional<std::string> MemoryFileSystem::read_file(const std::string& path) 
   auto found = files.find(path);
   if (found == files.end()) return std::nullopt;
   return found->second;
+}
+
+bool MemoryFileSystem::read_file_in_pieces(
+    const std::string& path, std::size_t piece_size,
+    const std::function<bool(std::string_view piece)>& take) const {
+  if (fail_reads) return false;
+  auto found = files.find(path);
+  if (found == files.end()) return false;
+  std::string_view rest = found->second;
+  piece_size = std::max<std::size_t>(piece_size, 1);
+  while (!rest.empty()) {
+    std::string_view piece = rest.substr(0, piece_size);
+    rest.remove_prefix(piece.size());
+    if (!take(piece)) break;
+  }
+  return true;
 }
 
 bool MemoryFileSystem::replace_file(const std::string& path, const std::string& bytes,

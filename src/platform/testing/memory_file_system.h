@@ -18,6 +18,9 @@ class MemoryFileSystem final : public FileSystem {
 
   std::string program_directory() const override { return directory_; }
   std::optional<std::string> read_file(const std::string& path) const override;
+  // The stored bytes in pieces; fails as read_file does.
+  bool read_file_in_pieces(const std::string& path, std::size_t piece_size,
+                           const std::function<bool(std::string_view piece)>& take) const override;
   // Fails as the disk does for this user: a file that `read_only` holds, in
   // a folder that `read_only` holds, or a new file in such a folder.
   bool replace_file(const std::string& path, const std::string& bytes,
