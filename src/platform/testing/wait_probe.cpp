@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDropEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -52,6 +54,21 @@ void click_window_at(const Control& control) {
                       Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(handle, &press);
   QCoreApplication::sendEvent(handle, &release);
+}
+
+bool drop_text_at(const Control& control, const std::string& text) {
+  QWidget* widget = control.native().widget;
+  QPoint local = widget->mapTo(widget->window(), widget->rect().center());
+  QWindow* handle = widget->window()->windowHandle();
+  QMimeData data;
+  data.setText(QString::fromLatin1(text));
+  QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent move(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &enter);
+  QCoreApplication::sendEvent(handle, &move);
+  QCoreApplication::sendEvent(handle, &drop);
+  return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 void request_window_close(const Control& control) {
