@@ -289,12 +289,13 @@ bool CurlExchange::begin() noexcept {
         setup_.host.find(':') != std::string::npos ? "[" + setup_.host + "]" : setup_.host;
     std::string path =
         setup_.object_path.front() == '/' ? setup_.object_path : "/" + setup_.object_path;
-    url_ = std::string(setup_.secure ? "https://" : "http://") + host + ":" +
-           std::to_string(setup_.port) + path;
-    if (!origin_of(url_, &first_origin_)) {
-      reply.failed = TransferStep::kSend;
-      return false;
-    }
+    std::string scheme = setup_.secure ? "https" : "http";
+    std::string port = std::to_string(setup_.port);
+    url_ = scheme + "://" + host + ":" + port + path;
+    // The first hop's origin as origin_of would read it back (a URL curl
+    // cannot read fails sending all the same, in the transfer).
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    first_origin_ = {.scheme = scheme, .host = host, .port = port};
     origin_ = first_origin_;
     verb_ = setup_.verb;
 
