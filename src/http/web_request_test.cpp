@@ -9,6 +9,7 @@
 #include "platform/curl_transport.h"
 #include "platform/failing_transport.h"
 #include "platform/testing/local_servers.h"
+#include "platform/testing/wait_probe.h"
 #include "text/gbk_literal.h"
 
 namespace {
@@ -433,6 +434,7 @@ TEST(WebRequestFaults, SurvivesBrokenServers) {
        },
        "713 读取数据失败!", "slow", "slow"},
   };
+  platform::probe::make_first_transfer();
   for (const Case& c : cases) {
     int descriptors = testing_servers::open_descriptor_count();
     int threads = testing_servers::thread_count();
@@ -571,6 +573,7 @@ TEST(WebRequestFaults, HostileEndpointsEndWithinTheirLimits) {
        Bytes(20'000'000, 'p'),
        {.read_body = false}},
   };
+  platform::probe::make_first_transfer();
   for (const Case& c : cases) {
     int descriptors = testing_servers::open_descriptor_count();
     int threads = testing_servers::thread_count();

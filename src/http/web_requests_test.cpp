@@ -106,6 +106,7 @@ struct Outputs {
 // result and status, the silent host's limit ends only its request, events
 // are let in once, and nothing is left open.
 TEST(WebRequests, EachKeepsItsOwnResultAndError) {
+  platform::probe::make_first_transfer();
   int descriptors = testing_servers::open_descriptor_count();
   int threads = testing_servers::thread_count();
   {
@@ -181,6 +182,7 @@ TEST(WebRequests, ACloseEndsEveryRequestOfTheWait) {
   platform::Window window({.title = "wait", .outer_width = 300, .outer_height = 200});
   window.show();
   platform::process_pending_events();
+  platform::probe::make_first_transfer();
   int descriptors = testing_servers::open_descriptor_count();
   int threads = testing_servers::thread_count();
   {

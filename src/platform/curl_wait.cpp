@@ -53,6 +53,31 @@ class BusyCursor {
 struct MultiCleanup {
   void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
+using Multi = std::unique_ptr<CURLM, MultiCleanup>;
+
+// The multi handle of a wait. Each thread keeps one from its first wait on
+// (making one costs a pair of sockets and more than a small transfer's
+// worth of work), lent to one wait at a time; a wait inside another one's
+// event processing makes its own. Its transfers' connections are never
+// kept (see start_waiting), so an idle one holds no connection, only its
+// cache of resolved names.
+class WaitMulti {
+ public:
+  WaitMulti() : multi_(kept().get() != nullptr ? std::move(kept()) : Multi(curl_multi_init())) {}
+  ~WaitMulti() {
+    if (!kept()) kept() = std::move(multi_);
+  }
+  WaitMulti(const WaitMulti&) = delete;
+  WaitMulti& operator=(const WaitMulti&) = delete;
+  CURLM* get() const { return multi_.get(); }
+
+ private:
+  static Multi& kept() {
+    thread_local Multi multi;
+    return multi;
+  }
+  Multi multi_;
+};
 
 // The transfers of one wait and the hops of theirs that run in `multi`.
 // Every handle it added is taken out again on every path, before the
@@ -194,8 +219,8 @@ void perform_transfers(std::span<WaitedTransfer* const> transfers) {
   if (transfers.empty()) return;
   const bool event_thread = on_event_thread();
   if (event_thread && close_requested()) return end_all(transfers, CURLE_ABORTED_BY_CALLBACK);
-  std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
-  if (!multi) return end_all(transfers, CURLE_OUT_OF_MEMORY);
+  WaitMulti multi;
+  if (multi.get() == nullptr) return end_all(transfers, CURLE_OUT_OF_MEMORY);
   TransferSet set(multi.get(), transfers);
 
   std::optional<WaitScope> wait;

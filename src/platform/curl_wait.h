@@ -1,6 +1,7 @@
 // Platform-internal: runs libcurl transfers to their end without freezing
 // the window. The transfers stay on the calling thread, together in one
-// multi handle: the thread waits on their sockets and, once the wait has
+// multi handle (the thread keeps one for its waits from the first on, with
+// two descriptors): the thread waits on their sockets and, once the wait has
 // lasted longer than a slice of 10 ms, lets the window paint and answer the
 // window system between slices (user input, timer ticks and a close are
 // held, see event_hold.h). After half a second of waiting the busy cursor

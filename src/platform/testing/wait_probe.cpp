@@ -16,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/image_download.h"
 #include "platform/native_widget.h"
 
 namespace platform::probe {
@@ -70,6 +71,8 @@ bool drop_text_at(const Control& control, const std::string& text) {
   QCoreApplication::sendEvent(handle, &drop);
   return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
+
+void make_first_transfer() { download_image("http://127.0.0.1:1/", {.timeout_seconds = 1}); }
 
 void request_window_close(const Control& control) {
   QCloseEvent close;

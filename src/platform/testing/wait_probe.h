@@ -21,6 +21,10 @@ void click_window_at(const Control& control);
 // events the way the window system does; the dragged data is gone once it
 // returns, as when a drag ends. True when the window took the drop as a copy.
 bool drop_text_at(const Control& control, const std::string& text);
+// Makes one transfer (to a loopback port nothing listens on), so that what
+// transfers keep for the thread's whole life (one multi handle, with its two
+// descriptors) is there before a test counts what a call leaves open.
+void make_first_transfer();
 // Asks the control's top-level window to close, as its title bar does.
 void request_window_close(const Control& control);
 // Runs `action` from the event loop after `ms` on a toolkit timer of the
