@@ -234,7 +234,7 @@ void perform_transfers(std::span<WaitedTransfer* const> transfers) {
     set.start_waiting();
     if (set.all_ended()) return;
     if (!set.perform()) return set.abandon(CURLE_OUT_OF_MEMORY);
-    if (set.collect_ended()) continue;  // their places go to waiting hops at once
+    bool some_ended = set.collect_ended();
     int timeout_ms = kQuietPollMs;
     if (event_thread) {
       Clock::time_point now = Clock::now();
@@ -248,6 +248,7 @@ void perform_transfers(std::span<WaitedTransfer* const> transfers) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(next_events - now).count();
       timeout_ms = static_cast<int>(std::max<decltype(left)>(left, 1));
     }
+    if (some_ended) continue;  // their places go to waiting hops at once
     if (curl_multi_poll(multi.get(), nullptr, 0, timeout_ms, nullptr) != CURLM_OK) {
       return set.abandon(CURLE_OUT_OF_MEMORY);
     }
