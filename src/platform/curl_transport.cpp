@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -251,22 +252,11 @@ class CurlTransport : public Transport {
   bool add_headers(TransportHandle handle, std::u16string_view block) override {
     auto* request = find<Request>(handle);
     if (request == nullptr || request->performed) return false;
-    std::string bytes = wide_to_multibyte(block, kCodePageGbk);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= bytes.size()) {
-      std::size_t end = bytes.find("\r\n", start);
-      if (end == std::string::npos) end = bytes.size();
-      std::string_view line(bytes.data() + start, end - start);
-      start = end + 2;
-      if (line.empty()) continue;
-      std::string converted;
-      if (!curl_header_line(line, &converted)) return false;
-      lines.push_back(std::move(converted));
-    }
-    std::vector<std::string>& header_lines = request->setup.header_lines;
-    header_lines.insert(header_lines.end(), std::make_move_iterator(lines.begin()),
-                        std::make_move_iterator(lines.end()));
+    // Most requests add the same block: it is read once.
+    if (block != last_block_.text) last_block_ = {std::u16string(block), header_lines(block)};
+    if (!last_block_.lines) return false;
+    std::vector<std::string>& lines = request->setup.header_lines;
+    lines.insert(lines.end(), last_block_.lines->begin(), last_block_.lines->end());
     return true;
   }
 
@@ -386,8 +376,31 @@ class CurlTransport : public Transport {
     return it == objects_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
   }
 
+  // The lines of `block` as curl sends them; nothing when one of them is no
+  // header line.
+  static std::optional<std::vector<std::string>> header_lines(std::u16string_view block) {
+    std::string bytes = wide_to_multibyte(block, kCodePageGbk);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+      std::size_t end = bytes.find("\r\n", start);
+      if (end == std::string::npos) end = bytes.size();
+      std::string_view line(bytes.data() + start, end - start);
+      start = end + 2;
+      if (line.empty()) continue;
+      std::string converted;
+      if (!curl_header_line(line, &converted)) return std::nullopt;
+      lines.push_back(std::move(converted));
+    }
+    return lines;
+  }
+
   bool global_ok_;
   TransportHandle last_handle_ = 0;
+  struct ReadBlock {
+    std::u16string text;
+    std::optional<std::vector<std::string>> lines;
+  } last_block_ = {u"", std::vector<std::string>()};
   std::unordered_map<TransportHandle, std::unique_ptr<Object>> objects_;
 };
 
