@@ -105,10 +105,12 @@ struct SlistFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, SlistFree>;
+// A list curl only reads, which hops running at once may share.
+using SharedHeaderList = std::shared_ptr<const curl_slist>;
 
 // The caller's lines, then removals of the lines curl would add itself.
 // Lines that carry credentials stay with the first origin.
-HeaderList curl_header_list(const std::vector<std::string>& lines, bool other_origin) {
+HeaderList make_curl_header_list(const std::vector<std::string>& lines, bool other_origin) {
   HeaderList list;
   auto append = [&](const std::string& line) {
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
@@ -134,6 +136,62 @@ HeaderList curl_header_list(const std::vector<std::string>& lines, bool other_or
   }
   return list;
 }
+
+// Most requests send the same lines: the list made last is used again.
+SharedHeaderList curl_header_list(const std::vector<std::string>& lines, bool other_origin) {
+  struct Made {
+    std::vector<std::string> lines;
+    bool other_origin;
+    SharedHeaderList list;
+  };
+  thread_local Made last{{}, false, nullptr};
+  if (!last.list || last.other_origin != other_origin || last.lines != lines) {
+    last = {lines, other_origin, SharedHeaderList(make_curl_header_list(lines, other_origin))};
+  }
+  return last.list;
+}
+
+// Easy handles this thread's exchanges are done with, reset, for the next
+// ones: making a handle costs about as much as a small transfer's own work.
+// A reset handle keeps nothing of its last transfer but what no exchange
+// uses (a cookie store, a cache of secure sessions: see begin()).
+class IdleHandles {
+ public:
+  IdleHandles() { handles_.reserve(kKept); }
+  ~IdleHandles() {
+    for (CURL* handle : handles_) curl_easy_cleanup(handle);
+  }
+  IdleHandles(const IdleHandles&) = delete;
+  IdleHandles& operator=(const IdleHandles&) = delete;
+
+  CURL* take() {
+    if (handles_.empty()) return curl_easy_init();
+    CURL* handle = handles_.back();
+    handles_.pop_back();
+    return handle;
+  }
+  void give_back(CURL* handle) noexcept {
+    if (handles_.size() == kKept) {
+      curl_easy_cleanup(handle);
+      return;
+    }
+    curl_easy_reset(handle);
+    handles_.push_back(handle);  // within the reserved room: cannot throw
+  }
+
+ private:
+  static constexpr std::size_t kKept = 16;
+  std::vector<CURL*> handles_;
+};
+
+IdleHandles& idle_handles() {
+  thread_local IdleHandles handles;
+  return handles;
+}
+
+struct GiveBack {
+  void operator()(CURL* handle) const { idle_handles().give_back(handle); }
+};
 
 // How far one hop got before it ended.
 struct HopProgress {
@@ -174,8 +232,8 @@ class CurlExchange final : public WaitedTransfer {
 
   const ExchangeSetup& setup_;
   std::string_view hop_body_;
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle_{nullptr, curl_easy_cleanup};
-  HeaderList headers_;  // the running hop's; curl reads them until it ends
+  std::unique_ptr<CURL, GiveBack> handle_;
+  SharedHeaderList headers_;  // the running hop's; curl reads them until it ends
   std::string url_;
   Origin first_origin_, origin_;
   std::string verb_;
@@ -279,7 +337,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploa
 
 bool CurlExchange::begin() noexcept {
   try {
-    handle_.reset(curl_easy_init());
+    handle_.reset(idle_handles().take());
     if (!handle_) {
       reply.failed = TransferStep::kSend;
       return false;
@@ -312,6 +370,8 @@ bool CurlExchange::begin() noexcept {
     // A resolver that has not answered by its limit is left behind instead
     // of being waited for.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+    // Every exchange makes its own secure session, as on a fresh handle.
+    curl_easy_setopt(curl, CURLOPT_SSL_SESSIONID_CACHE, 0L);
 
     // Resolving and connecting (TLS included) each end within their limit,
     // so together within the larger of the two. Sending and receiving are
@@ -366,7 +426,7 @@ void CurlExchange::set_up_hop() {
   // origin only, never to another host a redirect names.
   bool other_origin = !(origin_ == first_origin_);
   headers_ = curl_header_list(setup_.header_lines, other_origin);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_.get());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, const_cast<curl_slist*>(headers_.get()));
   bool credentials = !other_origin && (!setup_.user.empty() || !setup_.password.empty());
   curl_easy_setopt(curl, CURLOPT_HTTPAUTH,
                    static_cast<long>(credentials ? CURLAUTH_BASIC : CURLAUTH_NONE));
