@@ -129,6 +129,16 @@ TEST(WebRequestWire, GoesThroughAProxyWithCredentials) {
             "Host: fund.example.test\r\n"
             "Proxy-Authorization: Basic cHU6cHA=\r\n"
             "Authorization: Basic dTpw\r\n\r\n");
+
+  // The next request through the proxy, without credentials, carries none
+  // of the first one's (its curl handle may be the one the first one left).
+  EXPECT_EQ(web_request("http://fund.example.test/c",
+                        {.proxy = address, .status_text = &status, .add_default_headers = false}),
+            "ok");
+  ASSERT_EQ(proxy.requests().size(), 2u);
+  EXPECT_EQ(proxy.requests()[1],
+            "GET http://fund.example.test/c HTTP/1.1\r\n"
+            "Host: fund.example.test\r\n\r\n");
 }
 
 TEST(WebRequestSteps, HandsTheTransportTheDefaultedValues) {
