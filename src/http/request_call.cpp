@@ -145,7 +145,7 @@ Text RequestCall::finish(bool sent) {
     return {};
   }
 
-  // Step 16: read what is ready until nothing is, straight into the body.
+  // Read what is ready until nothing is, straight into the body.
   // A read that fails keeps the bytes so far; one that brings nothing ends
   // the loop too.
   Bytes body;
