@@ -93,7 +93,8 @@ TEST_F(ComputedEstimateTest, RefreshesAskOneQuoteRequestAndHoldingsOncePerRun) {
   w.按钮1.click();
   // The import asks each fund's holdings and one quote request for them all:
   // the newest quarter's stocks only (0.000077 is the older quarter's).
-  EXPECT_EQ(holdings_requests(), (std::vector<std::string>{"990021", "990022", "990006"}));
+  EXPECT_EQ(each_wait_sorted(holdings_requests(), {3}),
+            (std::vector<std::string>{"990006", "990021", "990022"}));
   EXPECT_EQ(quote_requests(),
             (std::vector<std::string>{
                 "1.601014,0.300012,116.00981,1.600099,0.002015,1.600013,0.000011"}));
@@ -218,14 +219,17 @@ TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
     }
     return asked;
   };
-  EXPECT_EQ(fund_app_requests(), (std::vector<std::string>{
-                                     "FundMNInverstPosition 990024",
-                                     "FundMNAssetAllocationNew 990025",
-                                     "FundMNInverstPosition 990026",
-                                     "FundMNAssetAllocationNew 990026",
-                                     "FundMNInverstPosition 990027",
-                                     "FundMNAssetAllocationNew 990027",
-                                 }));
+  // The allocations with the pages, then the targets of the funds whose
+  // pages show too few stocks.
+  EXPECT_EQ(each_wait_sorted(fund_app_requests(), {4, 3}), (std::vector<std::string>{
+                                                               "FundMNAssetAllocationNew 990024",
+                                                               "FundMNAssetAllocationNew 990025",
+                                                               "FundMNAssetAllocationNew 990026",
+                                                               "FundMNAssetAllocationNew 990027",
+                                                               "FundMNInverstPosition 990024",
+                                                               "FundMNInverstPosition 990026",
+                                                               "FundMNInverstPosition 990027",
+                                                           }));
   server.clear_requests();
   for (int refresh = 0; refresh < 2; ++refresh) {
     stale_all();

@@ -94,6 +94,20 @@ class FundWindowTest : public testing::Test {
     return result;
   }
 
+  // `requests` with each run of `sizes` consecutive ones sorted (the
+  // requests of one wait arrive in any order); the rest as they are.
+  static std::vector<std::string> each_wait_sorted(std::vector<std::string> requests,
+                                                   std::initializer_list<std::size_t> sizes) {
+    auto from = requests.begin();
+    for (std::size_t size : sizes) {
+      auto to = from + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                           size, static_cast<std::size_t>(requests.end() - from)));
+      std::sort(from, to);
+      from = to;
+    }
+    return requests;
+  }
+
   // Every row's six texts, top row first.
   std::vector<std::vector<Text>> rows() const { return cell_texts(w.超级列表框1, 6); }
 
