@@ -29,9 +29,10 @@
 inline constexpr platform::Colour kRed = 0x0000FF;
 inline constexpr platform::Colour kGreen = 0x00FF00;
 
-// Runs `action` once, at the first event processing after it is armed: the
-// way a click or tick queued by the user reaches the program while a request
-// is waiting for its reply.
+// Runs `action` once, as a tick of a program timer that comes at the first
+// event processing after it is armed: a tick that comes while a handler's
+// request waits is held and runs once that handler has ended, as the user's
+// clicks and keys do.
 class Injected {
  public:
   explicit Injected(std::function<void()> action) : action_(std::move(action)) {

@@ -9,6 +9,7 @@
 #include "app/watch_list.h"
 #include "app/watch_list_share.h"
 #include "funddata/source_chooser.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct Router {
     for (const EventBinding& binding : table) {
       if (binding.event != event) continue;
       if (binding.handler != nullptr) {
+        const platform::HandlerRun run;
         binding.handler(EventContext{.window = window,
                                      .session = *session,
                                      .record = *record,
