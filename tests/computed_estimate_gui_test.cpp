@@ -262,4 +262,34 @@ TEST_F(FundWindowTest, PerFundBuildComputesNoEstimate) {
   }
 }
 
+// A second run (another window on the same files) finds each fund's quarter
+// data in the cache folder and asks only for the valuation and the quotes;
+// with a cache folder it cannot write it asks again, and nothing else
+// changes. Damaged files in the folder are covered by the fund session's
+// tests.
+TEST_F(ComputedEstimateTest, ASecondRunReadsTheQuarterDataFromTheCacheFolder) {
+  for (bool writable : {true, false}) {
+    files.files.clear();
+    if (!writable) files.read_only.insert("/home/fund/.cache");
+    files.files["/opt/fundwatch/gzlist.txt"] = "990021\r\n990026\r\n";
+    MainWindow first;
+    wire_events(first, endpoints);
+    first.按钮1.click();
+    server.clear_requests();
+    MainWindow second;
+    wire_events(second, endpoints);
+    second.按钮1.click();
+    std::size_t quarter_requests = 0;
+    for (const sample::RequestRecord& r : server.requests()) {
+      quarter_requests +=
+          r.target.starts_with(kHoldingsPath) || r.target.starts_with("/FundMNewApi/");
+    }
+    // 990021: its page and allocation; the feeder 990026 its position too.
+    EXPECT_EQ(quarter_requests, writable ? 0u : 5u) << writable;
+    EXPECT_EQ(cell_texts(second.超级列表框1, 6), cell_texts(first.超级列表框1, 6)) << writable;
+    EXPECT_EQ(list_get_cell(second.超级列表框1, 1, 5), kComputedTime) << writable;
+    EXPECT_TRUE(notices().empty()) << writable;
+  }
+}
+
 }  // namespace

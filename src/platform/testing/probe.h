@@ -29,6 +29,8 @@ enum class MouseButton { kLeft, kRight };
 void click_list(ReportListView& list, int x, int y, MouseButton button);
 // Clicks the middle of the column's header item.
 void click_header(ReportListView& list, int column);
+// The column's header item in the list's grab coordinates.
+Rect header_rect(const ReportListView& list, int column);
 
 // Processes events until `condition` holds or `timeout_ms` has passed;
 // returns the condition's last value.
