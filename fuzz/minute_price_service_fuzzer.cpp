@@ -24,11 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!prices->minutes.empty()) check(prices->pre_close > 0 && prices->date.size() == 10);
 
-  // One target fund, no minimum share: a point for every minute.
+  // One target fund, no minimum share, its last value older than any
+  // date the reader passes ("-" sorts before digits): a point for every
+  // minute.
   std::size_t minutes = prices->minutes.size();
   EstimateModel model{.parts = {{"1.600000", 1}}, .feeder = true};
-  IntradayCurve curve = intraday_curve(
-      model, {{"1.600000", std::make_shared<const MinutePrices>(std::move(prices.value()))}});
+  MinutePriceTable table = {
+      {"1.600000", std::make_shared<const MinutePrices>(std::move(prices.value()))}};
+  IntradayCurve curve = intraday_curve(model, {.prices = table, .nav_date = "-"});
   check(curve.points.size() == minutes);
   return 0;
 }

@@ -67,7 +67,7 @@ TEST_F(MinutePricesSampleTest, ACurveEndsWhereTheRowStands) {
     ASSERT_NE(stock, nullptr);
     if (std::string(stock->change) != "-") quoted[part.secid] = std::stod(stock->change);
   }
-  IntradayCurve curve = intraday_curve(model, prices);
+  IntradayCurve curve = intraday_curve(model, {.prices = prices, .nav_date = "2026-12-10"});
   ASSERT_EQ(curve.points.size(), 241u);
   EXPECT_EQ(curve.date, sample::kMinuteDate);
   EXPECT_NEAR(curve.points.back().change_percent, model_growth(model, quoted).value(), 1e-9);

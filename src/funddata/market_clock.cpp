@@ -153,6 +153,8 @@ std::optional<std::int64_t> session_close(Market market, const Text& day) {
   return (date->time_since_epoch() + 15h - kChinaOffsetSeconds * 1s) / 1s;
 }
 
+bool is_calendar_date(std::string_view day) { return calendar_day(day).has_value(); }
+
 bool is_weekday(const Text& day) {
   std::optional<std::chrono::sys_days> date = calendar_day(day);
   return date && is_weekday(*date);

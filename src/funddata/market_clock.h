@@ -66,6 +66,9 @@ std::optional<Text> session_day_of_quote(Market market, std::int64_t seconds);
 // date.
 std::optional<std::int64_t> session_close(Market market, const Text& day);
 
+// True for a date "YYYY-MM-DD" that exists.
+bool is_calendar_date(std::string_view day);
+
 // The weekday calendar, the only one without a holiday list: true for a
 // date "YYYY-MM-DD" that falls on Monday to Friday.
 bool is_weekday(const Text& day);
