@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "fund_window_fixture.h"
+#include "platform/testing/wait_probe.h"
 
 namespace {
 
@@ -233,6 +234,22 @@ TEST_F(EstimateRecordTest, TheRecordLivesInTheDataFolderWhereTheListsFolderTakes
   click_fund(*again, 0);
   EXPECT_TRUE(again->标签3.text().ends_with(gbk("估值偏差:近1个交易日平均0.46个百分点\r\n\r\n")))
       << again->标签3.text();
+}
+
+// The window closed while a refresh waits for its quotes: the wait ends at
+// once, the rows answered before it are recorded and the record written;
+// the list is not saved.
+TEST_F(EstimateRecordTest, ACloseDuringAWaitKeepsTheRecordsEntriesSoFar) {
+  add("990007");
+  add("990021");
+  server.set_published_day("2026-12-14");  // 990007's value of 12-14 is out
+  server.hold(sample::kEstimateQuotePrefix);
+  platform::probe::run_after(200, [&] { platform::probe::request_window_close(w.window); });
+  w.按钮4.click();
+  EXPECT_NE(files.files[kRecordPath].find("990007\t2026-12-14\t\t\t\t0.4500\n"), Text::npos)
+      << files.files[kRecordPath];
+  EXPECT_EQ(files.files.count(kListPath), 0u);
+  server.release();
 }
 
 // 60 codes; the first batch of 50 fails on both hosts. Every code is listed,
