@@ -84,9 +84,13 @@ std::int64_t profit_percent(const PortfolioTotals& totals) {
       rounded_quotient(static_cast<__int128>(totals.profit) * 10'000, totals.base));
 }
 
+Text todays_profit_text(const PortfolioTotals& totals) {
+  return money(totals.profit, true) + gbk("元 (") + percent(profit_percent(totals)) + ")";
+}
+
 Text totals_line(const PortfolioTotals& totals) {
   return gbk("持有金额 ") + money(totals.held_value) + gbk("元  今日估算收益 ") +
-         money(totals.profit, true) + gbk("元 (") + percent(profit_percent(totals)) + ")";
+         todays_profit_text(totals);
 }
 
 Text holding_overview(const PortfolioEntry& entry, const FundEstimate& values) {

@@ -48,6 +48,8 @@ struct PortfolioTotals {
 // Today's profit in hundredths of a percent of its base; 0 without a base.
 std::int64_t profit_percent(const PortfolioTotals& totals);
 
+// Today's profit with its percent: "+123.45元 (+1.01%)".
+Text todays_profit_text(const PortfolioTotals& totals);
 // "持有金额 12,345.67元  今日估算收益 +123.45元 (+1.01%)".
 Text totals_line(const PortfolioTotals& totals);
 
