@@ -27,6 +27,11 @@ Rect empty_area(const ReportListView& list);
 enum class MouseButton { kLeft, kRight };
 // Presses and releases the button at (x, y) in the list's grab coordinates.
 void click_list(ReportListView& list, int x, int y, MouseButton button);
+// A left double click at (x, y) in the list's grab coordinates: press,
+// release, the second press as a double click, release.
+void double_click_list(ReportListView& list, int x, int y);
+// The keyboard's menu key pressed while the list has the focus.
+void press_menu_key(ReportListView& list);
 // Clicks the middle of the column's header item.
 void click_header(ReportListView& list, int column);
 
