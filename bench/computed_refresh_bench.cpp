@@ -17,8 +17,8 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
-#include "funddata/fund_data.h"
-#include "funddata/valuation.h"
+#include "funddata/fund_session.h"
+#include "funddata/valuation_service.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -52,13 +52,14 @@ struct Refresh {
 
 // One refresh of `window`'s rows, up to its paint; the count of rows left
 // without an estimate is added to `failures`.
-Refresh timed_refresh(MainWindow& window, FundData& data, sample::SampleServer& server,
+Refresh timed_refresh(MainWindow& window, FundSession& data, sample::SampleServer& server,
                       int* failures) {
   ReportList& list = window.超级列表框1;
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
   server.clear_requests();
   EstimateRecordFile record;
-  EventContext context{.window = window, .data = data, .record = record};
+  WindowRuns runs;
+  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();
@@ -95,7 +96,7 @@ int main() {
 
   int failures = 0;
   {
-    FundData warm{.endpoints = endpoints};  // every path once, before the delay
+    FundSession warm{.endpoints = endpoints};  // every path once, before the delay
     timed_refresh(window, warm, server, &failures);
   }
   bench::bare_get(floor_url);
@@ -104,7 +105,7 @@ int main() {
   std::vector<double> firsts, laters, ratios, floors;
   std::size_t first_requests = 0, later_requests = 0;
   for (int round = 0; round < kRounds; ++round) {
-    FundData data{.endpoints = endpoints};  // a fresh run: nothing fetched yet
+    FundSession data{.endpoints = endpoints};  // a fresh run: nothing fetched yet
     Refresh first = timed_refresh(window, data, server, &failures);
     Refresh later = timed_refresh(window, data, server, &failures);
     Clock::time_point start = Clock::now();

@@ -14,8 +14,8 @@
 #include "app/main_window.h"
 #include "bare_curl.h"
 #include "detail/fund_detail.h"
-#include "funddata/detail_urls.h"
-#include "funddata/fund_data.h"
+#include "funddata/fund_session.h"
+#include "funddata/overview_service.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -43,24 +43,24 @@ int main() {
     std::fprintf(stderr, "detail_chart_bench: the sample server did not start\n");
     return 1;
   }
-  FundData data{.endpoints = {.valuation = server.http_base(),
-                              .holdings = server.http_base(),
-                              .stock_quote = server.https_base(),
-                              .fund_app = server.http_base(),
-                              .overview = server.http_base(),
-                              .quote_history = server.http_base()}};
+  FundSession data{.endpoints = {.valuation = server.http_base(),
+                                 .holdings = server.http_base(),
+                                 .stock_quote = server.https_base(),
+                                 .fund_app = server.http_base(),
+                                 .overview = server.http_base(),
+                                 .quote_history = server.http_base()}};
   MainWindow window;
   window.window.show();
-  list_insert_row(window.超级列表框1, 0, kCode);
-  window.超级列表框1.select_row(0);
+  DetailLoads loads;
   DetailPanel panel{.window = window.window,
-                    .fund_list = window.超级列表框1,
                     .chart = window.图片框1,
                     .holdings = window.超级列表框2,
-                    .overview = window.标签3};
+                    .overview = window.标签3,
+                    .loads = loads};
+  const DetailFund fund{.code = kCode, .name = {}};
 
   // The first click keeps the holdings page and the allocation for the run.
-  show_fund_detail(panel, data);
+  load_fund_detail(panel, data, fund);
   platform::process_pending_events();
   const std::string floor_url = overview_url(data.endpoints, kCode);
   bench::bare_get(floor_url);
@@ -73,7 +73,7 @@ int main() {
     data.minute_prices = MinutePriceCache{};  // a minute later: every minute price asked again
     server.clear_requests();
     Clock::time_point start = Clock::now();
-    show_fund_detail(panel, data);
+    load_fund_detail(panel, data, fund);
     platform::process_pending_events();
     clicks.push_back(seconds_since(start));
     requests = server.requests().size();

@@ -26,7 +26,7 @@ std::string whole_record() {
       std::snprintf(time, sizeof time, "%s 14:30", day);
       double growth = ((fund * 7 + n * 13) % 400 - 200) / 100.0;
       record.merge_estimate(code, day, growth, time,
-                            n % 3 ? RecordedSource::kService : RecordedSource::kComputed);
+                            n % 3 ? EstimateSource::kService : EstimateSource::kComputed);
       record.merge_published(code, day, growth - 0.05);
     }
   }

@@ -85,8 +85,8 @@ void stop_server(const ServerProcess& server) {
 void list_fund(MainWindow& w, const sample::SampleFund& fund) {
   ReportList& list = w.超级列表框1;
   list_insert_row(list, 0, fund.code);
-  const std::string cells[] = {utf8_to_ansi(fund.name), fund.gsz, fund.gszzl + "%", fund.dwjz,
-                               fund.gztime};
+  const std::string cells[] = {utf8_to_ansi(Utf8Text(fund.name)), fund.gsz, fund.gszzl + "%",
+                               fund.dwjz, fund.gztime};
   for (int column = 1; column <= 5; ++column) {
     list_set_cell(list, list_find_row(list, fund.code), column, cells[column - 1]);
   }

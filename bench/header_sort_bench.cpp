@@ -11,7 +11,7 @@
 #include "app/column_sort.h"
 #include "app/estimate_record_file.h"
 #include "app/main_window.h"
-#include "funddata/fund_data.h"
+#include "funddata/fund_session.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -21,7 +21,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRows = 500;
 constexpr int kRounds = 5;
-constexpr int kGrowthColumn = 3;
 
 }  // namespace
 
@@ -31,9 +30,14 @@ int main() {
   MainWindow window;
   window.window.show();
   ReportList& list = window.超级列表框1;
-  FundData data;
+  FundSession data;
   EstimateRecordFile record;
-  EventContext context{.window = window, .data = data, .record = record, .column = kGrowthColumn};
+  WindowRuns runs;
+  EventContext context{.window = window,
+                       .session = data,
+                       .record = record,
+                       .runs = runs,
+                       .column = fund_column::kGrowth};
 
   std::mt19937 random(7);
   std::uniform_int_distribution<int> growth(-500, 500);
@@ -45,7 +49,7 @@ int main() {
       std::snprintf(code, sizeof code, "97%04d", row);
       std::snprintf(text, sizeof text, "%.2f%%", growth(random) / 100.0);
       int r = list_insert_row(list, -1, code);
-      list_set_cell(list, r, kGrowthColumn, text);
+      list_set_cell(list, r, fund_column::kGrowth, text);
     }
     platform::process_pending_events();
     Clock::time_point start = Clock::now();

@@ -65,18 +65,18 @@ int main() {
     return Reply{.status = 404, .body = ""};
   });
   std::string base = server.url("");
-  FundData data{
+  FundSession data{
       .endpoints = {.trend_chart = base, .holdings = base, .stock_quote = base, .overview = base}};
 
   MainWindow window;
   window.window.show();
-  list_insert_row(window.超级列表框1, 0, "990001");
-  window.超级列表框1.select_row(0);
+  DetailLoads loads;
   DetailPanel panel{.window = window.window,
-                    .fund_list = window.超级列表框1,
                     .chart = window.图片框1,
                     .holdings = window.超级列表框2,
-                    .overview = window.标签3};
+                    .overview = window.标签3,
+                    .loads = loads};
+  const DetailFund fund{.code = "990001", .name = {}};
 
   const int sizes[2] = {2000, 20000};
   const int runs[2] = {5, 3};
@@ -87,7 +87,7 @@ int main() {
     std::vector<double> times;
     for (int run = 0; run < runs[which]; ++run) {
       Clock::time_point start = Clock::now();
-      show_fund_detail(panel, data);
+      load_fund_detail(panel, data, fund);
       platform::process_pending_events();
       times.push_back(seconds_since(start));
       complete = complete && list_row_count(window.超级列表框2) == sizes[which];

@@ -10,7 +10,7 @@
 
 #include "app/event_table.h"
 #include "app/main_window.h"
-#include "funddata/quote_lists.h"
+#include "funddata/quote_service.h"
 #include "platform/application.h"
 #include "platform/events.h"
 #include "sample_server/stock_quotes.h"
@@ -54,7 +54,7 @@ int main() {
   platform::process_pending_events();
 
   std::size_t records = 0;
-  Text utf8 = one_megabyte_reply(&records);
+  Utf8Text utf8(one_megabyte_reply(&records));
   auto converted_at = std::chrono::steady_clock::now();
   Text text = utf8_to_ansi(utf8);
   double convert_ms = milliseconds_since(converted_at);
@@ -86,7 +86,7 @@ int main() {
 
   std::sort(times.begin(), times.end());
   double median = times[kRuns / 2];
-  std::printf("quote reply: %zu bytes UTF-8, %zu bytes GBK, %zu records\n", utf8.size(),
+  std::printf("quote reply: %zu bytes UTF-8, %zu bytes GBK, %zu records\n", utf8.bytes().size(),
               text.size(), records);
   std::printf("utf8_to_ansi of the reply: %.1f ms (once)\n", convert_ms);
   std::printf("cut five lists: median %.1f ms, best %.1f ms, worst %.1f ms over %d runs\n", median,

@@ -15,8 +15,8 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
-#include "funddata/fund_data.h"
-#include "funddata/fund_estimate.h"
+#include "funddata/fund_session.h"
+#include "funddata/per_fund_service.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -54,11 +54,12 @@ int main() {
     std::fprintf(stderr, "refresh_bench: the sample server did not start\n");
     return 1;
   }
-  FundData data{.endpoints = {.fund_estimate = server.http_base()}};
+  FundSession data{.endpoints = {.fund_estimate = server.http_base()}};
   MainWindow window;
   window.window.show();
   EstimateRecordFile record;
-  EventContext context{.window = window, .data = data, .record = record};
+  WindowRuns runs;
+  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
   ReportList& list = window.超级列表框1;
   std::vector<std::string> urls;
   for (int i = kFunds - 1; i >= 0; --i) list_insert_row(list, 0, code_of(i));

@@ -16,8 +16,8 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
-#include "funddata/fund_data.h"
-#include "funddata/valuation.h"
+#include "funddata/fund_session.h"
+#include "funddata/valuation_service.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -44,9 +44,10 @@ Text code_of(int i) {
 double timed_refresh(MainWindow& window, const Endpoints& endpoints, int* failures) {
   ReportList& list = window.超级列表框1;
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
-  FundData data{.endpoints = endpoints};
+  FundSession data{.endpoints = endpoints};
   EstimateRecordFile record;
-  EventContext context{.window = window, .data = data, .record = record};
+  WindowRuns runs;
+  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();

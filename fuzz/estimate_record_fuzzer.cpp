@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EstimateRecord record = read_estimate_record(input.rest());
   check_rules(record);
   check(read_estimate_record(estimate_record_text(record)) == record);
-  record.merge_estimate(code, day, growth, day, RecordedSource::kComputed);
+  record.merge_estimate(code, day, growth, day, EstimateSource::kComputed);
   record.merge_published(code, day, -growth);
   check_rules(record);
   check(read_estimate_record(estimate_record_text(record)) == record);

@@ -7,10 +7,10 @@
 #include "text/code_page_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Text utf8(reinterpret_cast<const char*>(data), size);
+  std::string utf8(reinterpret_cast<const char*>(data), size);
   std::string_view input(utf8.c_str());  // the text ends at its first zero byte
 
-  Text gbk = utf8_to_ansi(utf8);
+  Text gbk = utf8_to_ansi(Utf8Text(utf8));
   check(gbk.find('\0') == Text::npos);
   check(gbk.size() <= input.size());
   // Every byte sequence of the result is GBK: reading it back gives no

@@ -365,6 +365,19 @@ TEST_F(DrawnChartTest, AFundWithoutACurveGetsAnEmptyChartNotAnothersOne) {
   EXPECT_EQ(pixels_of(kGreen), 0);
 }
 
+// The chart's caption (估值 and the service's growth) comes from what the
+// row was given, not from its texts: cells that say otherwise change nothing.
+TEST_F(DrawnChartTest, TheCaptionFollowsWhatTheRowWasGivenNotItsTexts) {
+  add("990001");  // a service estimate
+  click_fund(0);
+  ASSERT_TRUE(w.图片框1.has_picture());
+  platform::RgbaImage drawn = platform::probe::grab(w.图片框1);
+  list_set_cell(w.超级列表框1, 0, 3, "9.99%");
+  list_set_cell(w.超级列表框1, 0, 5, "2026-12-11 14:30" + gbk(" 算"));
+  click_fund(0);
+  EXPECT_TRUE(platform::probe::grab(w.图片框1).pixels == drawn.pixels);
+}
+
 // A click on another fund while the first one's load waits: the later
 // load is what stays in the panel, holdings, overview and chart.
 TEST_F(DrawnChartTest, ASupersededLoadWritesNothingMore) {

@@ -160,7 +160,7 @@ std::vector<std::pair<WindowEvent, int>> fired;
 template <WindowEvent kEvent>
 void record(const EventContext& context) {
   fired.push_back({kEvent, context.column});
-  EXPECT_EQ(context.data.endpoints.fund_estimate, "http://127.0.0.1:1");
+  EXPECT_EQ(context.session.endpoints.fund_estimate, "http://127.0.0.1:1");
 }
 
 TEST_F(MainWindowTest, EventsReachTheirHandlers) {

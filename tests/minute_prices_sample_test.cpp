@@ -7,7 +7,7 @@
 #include <string>
 
 #include "funddata/intraday_curve.h"
-#include "funddata/minute_prices.h"
+#include "funddata/minute_price_cache.h"
 #include "sample_server/minute_trends.h"
 #include "sample_server/sample_server.h"
 #include "sample_server/stock_quotes.h"
@@ -39,8 +39,8 @@ TEST_F(MinutePricesSampleTest, SeriesEndAtTheQuotedChange) {
     if (quoted != nullptr) {
       EXPECT_EQ(std::stod(quoted->change), c.last_change) << c.secid;
     }
-    std::optional<MinutePrices> prices = fetch_minute_prices(endpoints_, c.secid);
-    ASSERT_TRUE(prices.has_value()) << c.secid;
+    Fetched<MinutePrices> prices = fetch_minute_prices(endpoints_, c.secid);
+    ASSERT_TRUE(prices) << c.secid;
     EXPECT_EQ(prices->date, sample::kMinuteDate);
     ASSERT_EQ(prices->minutes.size(), static_cast<std::size_t>(c.last_mark) + 1) << c.secid;
     for (int mark = 0; mark <= c.last_mark; ++mark) {
@@ -48,8 +48,8 @@ TEST_F(MinutePricesSampleTest, SeriesEndAtTheQuotedChange) {
     }
     EXPECT_NEAR(prices->minutes.back().change_percent, c.last_change, 1e-9) << c.secid;
   }
-  std::optional<MinutePrices> suspended = fetch_minute_prices(endpoints_, "1.600099");
-  ASSERT_TRUE(suspended.has_value());
+  Fetched<MinutePrices> suspended = fetch_minute_prices(endpoints_, "1.600099");
+  ASSERT_TRUE(suspended);
   EXPECT_TRUE(suspended->minutes.empty());
 }
 
@@ -62,7 +62,7 @@ TEST_F(MinutePricesSampleTest, ACurveEndsWhereTheRowStands) {
   MinutePriceTable prices;
   ChangeTable quoted;
   for (const ModelPart& part : model.parts) {
-    prices[part.secid] = cache.get(endpoints_, part.secid);
+    prices[part.secid] = cache.get(endpoints_, MarketClock(), part.secid);
     const sample::SampleStock* stock = sample::find_stock(part.secid);
     ASSERT_NE(stock, nullptr);
     if (std::string(stock->change) != "-") quoted[part.secid] = std::stod(stock->change);
@@ -76,11 +76,11 @@ TEST_F(MinutePricesSampleTest, ACurveEndsWhereTheRowStands) {
 TEST_F(MinutePricesSampleTest, AHostThatRefusesMinutePrices) {
   server_.set_failure(
       {.mode = sample::FailureMode::kStatus500, .target_prefix = "/api/qt/stock/trends2/"});
-  EXPECT_FALSE(fetch_minute_prices(endpoints_, "0.300012").has_value());
+  EXPECT_FALSE(fetch_minute_prices(endpoints_, "0.300012"));
   MinutePriceCache cache;
-  EXPECT_EQ(cache.get(endpoints_, "0.300012"), nullptr);
+  EXPECT_EQ(cache.get(endpoints_, MarketClock(), "0.300012"), nullptr);
   server_.set_failure({});
-  EXPECT_NE(cache.get(endpoints_, "0.300012"), nullptr);
+  EXPECT_NE(cache.get(endpoints_, MarketClock(), "0.300012"), nullptr);
 }
 
 }  // namespace

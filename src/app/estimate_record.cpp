@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "funddata/market_clock.h"
+#include "text/characters.h"
 #include "text/gbk_literal.h"
 #include "text/number.h"
 
@@ -19,16 +21,10 @@ constexpr std::size_t kRecentDays = 20;
 constexpr std::size_t kMostFunds = 5000;
 constexpr int kDecimals = 4;
 constexpr std::string_view kHeader = "code\tday\testimate\ttime\tsource\tpublished\n";
-constexpr std::string_view kService = "service";
-constexpr std::string_view kComputed = "computed";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool valid_code(std::string_view code) {
   if (code.empty() || code.size() > kLongestCode) return false;
-  return std::all_of(code.begin(), code.end(), [](char c) {
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  return std::all_of(code.begin(), code.end(), is_ascii_letter_or_digit);
 }
 
 // "YYYY-MM-DD" with a month of 01 to 12 and a day of 01 to 31: texts that
@@ -36,7 +32,7 @@ bool valid_code(std::string_view code) {
 bool valid_day(std::string_view day) {
   if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
   for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!is_digit(day[i])) return false;
+    if (!is_ascii_digit(day[i])) return false;
   }
   int month = (day[5] - '0') * 10 + (day[6] - '0');
   int of_month = (day[8] - '0') * 10 + (day[9] - '0');
@@ -63,7 +59,7 @@ double rounded(double value) {
 // anything else, "nan" and "inf" included.
 std::optional<double> number_field(std::string_view field) {
   if (field.empty()) return std::nullopt;
-  if (!is_digit(field[0]) && field[0] != '-') return std::nullopt;
+  if (!is_ascii_digit(field[0]) && field[0] != '-') return std::nullopt;
   double value = 0;
   auto [end, error] =
       std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::fixed);
@@ -144,11 +140,9 @@ std::optional<RecordedDay> read_line(std::string_view line, std::string_view& co
   if (!fields[2].empty()) {
     day.estimate = number_field(fields[2]);
     if (!day.estimate || !valid_time(fields[3])) return std::nullopt;
-    if (fields[4] == kComputed) {
-      day.source = RecordedSource::kComputed;
-    } else if (fields[4] != kService) {
-      return std::nullopt;
-    }
+    std::optional<EstimateSource> source = source_of_record_name(fields[4]);
+    if (!source) return std::nullopt;
+    day.source = *source;
     day.estimate_time = Text(fields[3]);
   } else if (!fields[3].empty() || !fields[4].empty()) {
     return std::nullopt;
@@ -164,8 +158,9 @@ std::optional<RecordedDay> read_line(std::string_view line, std::string_view& co
 }  // namespace
 
 bool EstimateRecord::merge_estimate(const Text& code, const Text& day, double growth,
-                                    const Text& time, RecordedSource source) {
-  if (!valid_code(code) || !valid_day(day) || !valid_number(growth) || !valid_time(time)) {
+                                    const Text& time, EstimateSource source) {
+  if (!valid_code(code) || !valid_day(day) || !valid_number(growth) || !valid_time(time) ||
+      source_record_name(source).empty()) {
     return false;
   }
   RecordedDay* entry = day_entry(funds_[code], day);
@@ -194,8 +189,10 @@ std::span<const RecordedDay> EstimateRecord::days(const Text& code) const {
   return found->second;
 }
 
-bool record_row_values(EstimateRecord& record, const Text& code, const FundEstimate& values) {
-  if (values.failed) return false;
+bool record_row_values(EstimateRecord& record, const Text& code,
+                       const Fetched<FundEstimate>& fetched) {
+  if (fetched.failed()) return false;
+  const FundEstimate& values = fetched.value();
   // Every answer of today's services carries the last published change with
   // its date, whatever the row shows: it is that day's published change.
   bool changed = false;
@@ -203,21 +200,11 @@ bool record_row_values(EstimateRecord& record, const Text& code, const FundEstim
     changed = record.merge_published(code, values.pdate, *values.published_change);
   }
   if (!values.growth) return changed;
-  const Text day = values.gztime.substr(0, 10);
-  bool shown_changed = false;
-  switch (values.source) {
-    case EstimateSource::kPublished:
-      shown_changed = record.merge_published(code, day, *values.growth);
-      break;
-    case EstimateSource::kComputed:
-      shown_changed = record.merge_estimate(code, day, *values.growth, values.gztime,
-                                            RecordedSource::kComputed);
-      break;
-    case EstimateSource::kService:
-      shown_changed =
-          record.merge_estimate(code, day, *values.growth, values.gztime, RecordedSource::kService);
-      break;
-  }
+  const Text day = stamp_day(values.gztime);
+  bool shown_changed =
+      values.source == EstimateSource::kPublished
+          ? record.merge_published(code, day, *values.growth)
+          : record.merge_estimate(code, day, *values.growth, values.gztime, values.source);
   return shown_changed || changed;
 }
 
@@ -270,7 +257,7 @@ Text estimate_record_text(const EstimateRecord& record) {
         text += '\t';
         text += day.estimate_time;
         text += '\t';
-        text += day.source == RecordedSource::kComputed ? kComputed : kService;
+        text += source_record_name(day.source);
       } else {
         text += "\t\t";
       }

@@ -13,21 +13,17 @@
 #include <string_view>
 #include <vector>
 
-#include "funddata/fund_estimate.h"
+#include "funddata/fetched.h"
+#include "funddata/row_estimate.h"
 #include "text/text.h"
-
-enum class RecordedSource {
-  kService,   // the valuation service's estimate
-  kComputed,  // computed from holdings or a target fund
-};
 
 // One fund's day. Numbers are percent, kept to four decimals.
 struct RecordedDay {
-  Text day = {};                        // "2026-12-11"
-  std::optional<double> estimate = {};  // the growth shown in column 3
-  Text estimate_time = {};              // the estimate's time, "2026-12-11 14:30"
-  RecordedSource source = RecordedSource::kService;
-  std::optional<double> published = {};  // the day's published change of the net value
+  Text day = {};                                     // "2026-12-11"
+  std::optional<double> estimate = {};               // the growth shown in column 3
+  Text estimate_time = {};                           // the estimate's time, "2026-12-11 14:30"
+  EstimateSource source = EstimateSource::kService;  // a source of estimates
+  std::optional<double> published = {};              // the day's published change of the net value
 
   bool operator==(const RecordedDay&) const = default;
 };
@@ -36,11 +32,12 @@ class EstimateRecord {
  public:
   static constexpr std::size_t kDaysPerFund = 250;
 
-  // Keeps `growth` as the last estimate shown for `day` ("YYYY-MM-DD").
+  // Keeps `growth` as the last estimate shown for `day` ("YYYY-MM-DD"), from
+  // `source` (a source of estimates: one the record has a name for).
   // False, changing nothing, when it is already kept, or when the code or
   // day cannot be written to the file (see read_estimate_record).
   bool merge_estimate(const Text& code, const Text& day, double growth, const Text& time,
-                      RecordedSource source);
+                      EstimateSource source);
   // Keeps `change` as the published change of `day`; false as above.
   bool merge_published(const Text& code, const Text& day, double change);
 
@@ -60,7 +57,8 @@ class EstimateRecord {
 // of its date, and, with every answer that carries one, the last published
 // change as that of its date (pdate). Nothing for a failed fetch, a row without a number or a time
 // that does not start with a date. True when the record changed.
-bool record_row_values(EstimateRecord& record, const Text& code, const FundEstimate& values);
+bool record_row_values(EstimateRecord& record, const Text& code,
+                       const Fetched<FundEstimate>& fetched);
 
 // The record read from the file's text, line by line: a line that is not
 // whole and well formed (too few fields, a code that is not 1 to 16 ASCII

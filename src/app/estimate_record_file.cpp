@@ -13,7 +13,7 @@ void EstimateRecordFile::load() {
   changed_ = false;
 }
 
-void EstimateRecordFile::note_row_values(const Text& code, const FundEstimate& values) {
+void EstimateRecordFile::note_row_values(const Text& code, const Fetched<FundEstimate>& values) {
   if (record_row_values(record_, code, values)) changed_ = true;
 }
 

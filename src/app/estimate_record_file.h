@@ -5,7 +5,8 @@
 #pragma once
 
 #include "app/estimate_record.h"
-#include "funddata/fund_estimate.h"
+#include "funddata/fetched.h"
+#include "funddata/row_estimate.h"
 #include "text/text.h"
 
 // Where the record lives: beside gzlist.txt, or in the data folder where the
@@ -19,7 +20,7 @@ class EstimateRecordFile {
   void load();
 
   // Records the values a row was given (see record_row_values).
-  void note_row_values(const Text& code, const FundEstimate& values);
+  void note_row_values(const Text& code, const Fetched<FundEstimate>& values);
 
   // Writes the file when the record changed since it was read or last
   // written. A failed write is tried again at the next call and told once

@@ -47,7 +47,7 @@ TEST(EstimateRecord, RowValuesGoToTheDayOfTheirTimeAndOnlyChangesCount) {
       {.day = "2026-12-11",
        .estimate = 1.3,
        .estimate_time = "2026-12-11 14:35",
-       .source = RecordedSource::kComputed,
+       .source = EstimateSource::kComputed,
        .published = 1.1},
       {.day = "2026-12-14", .estimate = -0.5, .estimate_time = "2026-12-14 09:35"},
   };
@@ -56,8 +56,8 @@ TEST(EstimateRecord, RowValuesGoToTheDayOfTheirTimeAndOnlyChangesCount) {
 
   // Nothing from a failed fetch, a row without a number, a time without a
   // date, or a code the file cannot carry.
-  FundEstimate failed = shown(EstimateSource::kService, 2.0, "2026-12-15 10:00");
-  failed.failed = true;
+  Fetched<FundEstimate> failed =
+      Fetched<FundEstimate>::failure(shown(EstimateSource::kService, 2.0, "2026-12-15 10:00"));
   FundEstimate no_number = shown(EstimateSource::kService, 0, "2026-12-15 10:00");
   no_number.growth.reset();
   EXPECT_FALSE(record_row_values(record, "990001", failed));
@@ -65,6 +65,7 @@ TEST(EstimateRecord, RowValuesGoToTheDayOfTheirTimeAndOnlyChangesCount) {
   EXPECT_FALSE(record_row_values(record, "990001", shown(EstimateSource::kService, 1, "14:30")));
   EXPECT_FALSE(
       record_row_values(record, "99 001", shown(EstimateSource::kService, 1, "2026-12-15 10:00")));
+  EXPECT_FALSE(record.merge_estimate("990001", "2026-12-15", 1, "t", EstimateSource::kPublished));
   EXPECT_EQ(record.days("990001").size(), 2u);
   EXPECT_EQ(record.funds().size(), 1u);
 }
@@ -83,7 +84,7 @@ TEST(EstimateRecord, ThePublishedChangeOfAnAnswerGoesToItsDate) {
       {.day = "2026-12-14",
        .estimate = 0.8,
        .estimate_time = "2026-12-14 10:00",
-       .source = RecordedSource::kComputed},
+       .source = EstimateSource::kComputed},
   };
   auto days = record.days("990021");
   EXPECT_EQ(std::vector<RecordedDay>(days.begin(), days.end()), expected);
@@ -92,7 +93,7 @@ TEST(EstimateRecord, ThePublishedChangeOfAnAnswerGoesToItsDate) {
 TEST(EstimateRecord, KeepsTheNewest250DaysOfEachFund) {
   EstimateRecord record;
   for (int n = 300; n >= 0; --n) {  // newest first: each older day goes in front
-    record.merge_estimate("990001", day_number(n), n, "t", RecordedSource::kService);
+    record.merge_estimate("990001", day_number(n), n, "t", EstimateSource::kService);
   }
   record.merge_published("990002", "2026-01-01", 1);
   auto days = record.days("990001");
@@ -110,10 +111,10 @@ TEST(EstimateRecord, KeepsTheNewest250DaysOfEachFund) {
 TEST(EstimateRecord, TextReadsBackAsTheSameRecord) {
   EstimateRecord record;
   record.merge_estimate("990002", "2026-12-11", -0.52, "2026-12-11 14:30",
-                        RecordedSource::kService);
+                        EstimateSource::kService);
   record.merge_published("990002", "2026-12-11", -0.4871);
   record.merge_estimate("990001", "2026-12-11", 1.23456, "2026-12-11 14:30 ",
-                        RecordedSource::kComputed);
+                        EstimateSource::kComputed);
   record.merge_published("990001", "2026-12-10", 0.3);
   const Text text = estimate_record_text(record);
   EXPECT_EQ(text, kHeader +
@@ -125,7 +126,7 @@ TEST(EstimateRecord, TextReadsBackAsTheSameRecord) {
   EXPECT_EQ(estimate_record_text(read), text);
   // The same values merged again change nothing after the round trip.
   EXPECT_FALSE(read.merge_estimate("990001", "2026-12-11", 1.23456, "2026-12-11 14:30 ",
-                                   RecordedSource::kComputed));
+                                   EstimateSource::kComputed));
   EXPECT_EQ(read_estimate_record(estimate_record_text(EstimateRecord())), EstimateRecord());
 }
 
@@ -160,7 +161,7 @@ TEST(EstimateRecord, DamagedLinesAreSkippedAndGoodOnesKept) {
     EXPECT_EQ(days[0].day, "2026-12-10");
     EXPECT_EQ(days[0].published, 0.9);
     EXPECT_EQ(days[1].estimate, -2.5);
-    EXPECT_EQ(days[1].source, RecordedSource::kComputed);
+    EXPECT_EQ(days[1].source, EstimateSource::kComputed);
   }
   // A file cut short: its last line, without LF, may have lost digits.
   EXPECT_EQ(read_estimate_record(kHeader + good1 + good2.substr(0, good2.size() - 1))
@@ -200,17 +201,17 @@ TEST(EstimateRecord, MeanGapOverTheNewest20DaysWithBothNumbers) {
   EstimateRecord record;
   // Days 0-5: a gap of 9 points, outside the newest 20.
   for (int n = 0; n < 6; ++n) {
-    record.merge_estimate("990001", day_number(n), 10, "t", RecordedSource::kService);
+    record.merge_estimate("990001", day_number(n), 10, "t", EstimateSource::kService);
     record.merge_published("990001", day_number(n), 1);
   }
   // Days 6-7 an estimate only, day 8 a published change only.
-  record.merge_estimate("990001", day_number(6), 5, "t", RecordedSource::kService);
-  record.merge_estimate("990001", day_number(7), 5, "t", RecordedSource::kService);
+  record.merge_estimate("990001", day_number(6), 5, "t", EstimateSource::kService);
+  record.merge_estimate("990001", day_number(7), 5, "t", EstimateSource::kService);
   record.merge_published("990001", day_number(8), 5);
   // Days 9-25: gaps of 0.1 below and above.
   for (int n = 9; n < 26; ++n) {
     record.merge_estimate("990001", day_number(n), n % 2 ? 1.0 : -1.0, "t",
-                          RecordedSource::kComputed);
+                          EstimateSource::kComputed);
     record.merge_published("990001", day_number(n), n % 2 ? 0.9 : -0.9);
   }
   EstimateDeviation deviation = estimate_deviation(record, "990001");
@@ -221,7 +222,7 @@ TEST(EstimateRecord, MeanGapOverTheNewest20DaysWithBothNumbers) {
   EXPECT_EQ(deviation_line({.days = 3, .mean = 1.0 / 3}), gbk("估值偏差:近3日平均0.33个百分点"));
   EXPECT_EQ(deviation_line({.days = 1, .mean = 12.5}), gbk("估值偏差:近1日平均12.50个百分点"));
   EXPECT_EQ(deviation_line(estimate_deviation(record, "990002")), gbk("估值偏差:暂无记录"));
-  record.merge_estimate("990002", "2026-12-11", 1, "t", RecordedSource::kService);
+  record.merge_estimate("990002", "2026-12-11", 1, "t", EstimateSource::kService);
   EXPECT_EQ(deviation_line(estimate_deviation(record, "990002")), gbk("估值偏差:暂无记录"));
 }
 

@@ -8,7 +8,7 @@
 #include "app/fund_rows.h"
 #include "app/watch_list.h"
 #include "app/watch_list_share.h"
-#include "funddata/batch_estimates.h"
+#include "funddata/source_chooser.h"
 
 namespace {
 
@@ -31,15 +31,19 @@ const std::vector<EventBinding> kEventTable = {
 struct Router {
   MainWindow& window;
   std::span<const EventBinding> table;
-  std::shared_ptr<FundData> data;
+  std::shared_ptr<FundSession> session;
   std::shared_ptr<EstimateRecordFile> record;
+  std::shared_ptr<WindowRuns> runs;
 
   void dispatch(WindowEvent event, int column = -1) const {
     for (const EventBinding& binding : table) {
       if (binding.event != event) continue;
       if (binding.handler != nullptr) {
-        binding.handler(
-            EventContext{.window = window, .data = *data, .record = *record, .column = column});
+        binding.handler(EventContext{.window = window,
+                                     .session = *session,
+                                     .record = *record,
+                                     .runs = *runs,
+                                     .column = column});
       }
       return;
     }
@@ -57,7 +61,8 @@ void wire_events(MainWindow& window, const Endpoints& endpoints,
   // to hold the estimates against).
   if (!uses_per_fund_estimates(endpoints)) record->load();
   auto router = std::make_shared<const Router>(
-      Router{window, table, std::make_shared<FundData>(FundData{.endpoints = endpoints}), record});
+      Router{window, table, std::make_shared<FundSession>(FundSession{.endpoints = endpoints}),
+             record, std::make_shared<WindowRuns>()});
   auto on = [router](WindowEvent event) { return [router, event] { router->dispatch(event); }; };
   window.window.on_created(on(WindowEvent::kCreated));
   window.按钮1.on_clicked(on(WindowEvent::kImportClicked));

@@ -8,7 +8,8 @@
 
 #include "app/estimate_record_file.h"
 #include "app/main_window.h"
-#include "funddata/fund_data.h"
+#include "detail/fund_detail.h"
+#include "funddata/fund_session.h"
 
 enum class WindowEvent {
   kCreated,                // MainWindow created with all controls
@@ -24,10 +25,18 @@ enum class WindowEvent {
   kFundListRightClick,     // right click anywhere in 超级列表框1
 };
 
+// What one window's handlers keep between events besides its controls, the
+// fund session and the record: the runs that must not overlap themselves.
+struct WindowRuns {
+  DetailLoads detail_loads = {};  // the detail panel's loads: the newest one writes
+  bool import_running = false;    // an import runs: another click on 按钮1 does nothing
+};
+
 struct EventContext {
   MainWindow& window;
-  FundData& data;              // the endpoints and what the services answered this run
+  FundSession& session;        // the endpoints, clock and what the services answered this run
   EstimateRecordFile& record;  // how the run's and earlier runs' estimates fared
+  WindowRuns& runs;            // the window's runs in progress
   int column = -1;             // kFundListHeaderClicked: the clicked column, 0-based; else -1
 };
 
@@ -42,8 +51,8 @@ struct EventBinding {
 std::span<const EventBinding> event_table();
 
 // Connects every control event of `window` to the first handler `table`
-// names for it. Keeps one FundData with a copy of `endpoints` and one
-// estimate record, read from its file now, for the window's life; `table`
-// must outlive `window`.
+// names for it. Keeps one FundSession with a copy of `endpoints`, one
+// estimate record, read from its file now, and the window's runs, for the
+// window's life; `table` must outlive `window`.
 void wire_events(MainWindow& window, const Endpoints& endpoints,
                  std::span<const EventBinding> table = event_table());

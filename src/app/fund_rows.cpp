@@ -3,18 +3,16 @@
 #include <cmath>
 #include <limits>
 
-#include "funddata/batch_estimates.h"
-#include "funddata/fund_estimate.h"
+#include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "listview/report_list.h"
 #include "platform/message_box.h"
+#include "text/fund_code.h"
 #include "text/gbk_literal.h"
 #include "text/number.h"
 
 namespace {
 
-constexpr int kCodeBytes = 6;
-constexpr int kFundColumns = 6;
 constexpr Colour kRisingText = 0xFFFFFF;
 constexpr Colour kRisingBackground = 0x0000FF;
 constexpr Colour kOtherText = 0x000000;
@@ -38,10 +36,10 @@ void write_cell(ReportList& list, const Text& code, int column, const Text& text
 // Writes the four value cells of the row of `code`, finding it again before
 // each write.
 void write_values(ReportList& list, const Text& code, const FundEstimate& estimate) {
-  write_cell(list, code, 2, estimate.gsz);
-  write_cell(list, code, 3, growth_cell(estimate));
-  write_cell(list, code, 4, estimate.dwjz);
-  write_cell(list, code, 5, time_cell(estimate));
+  write_cell(list, code, fund_column::kEstimatedValue, estimate.gsz);
+  write_cell(list, code, fund_column::kGrowth, growth_cell(estimate));
+  write_cell(list, code, fund_column::kNetValue, estimate.dwjz);
+  write_cell(list, code, fund_column::kTime, time_cell(estimate));
 }
 
 }  // namespace
@@ -53,33 +51,31 @@ Text time_cell(const FundEstimate& estimate) {
 }
 
 EstimateRecordFile* row_record(const EventContext& context) {
-  return uses_per_fund_estimates(context.data.endpoints) ? nullptr : &context.record;
+  return uses_per_fund_estimates(context.session.endpoints) ? nullptr : &context.record;
 }
 
-AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
+AddResult add_fund_row(MainWindow& window, FundSession& session, const Text& code,
                        const AddOptions& options) {
-  FundEstimate estimate;
+  Fetched<FundEstimate> estimate = Fetched<FundEstimate>::failure();
   fetch_estimates_in_turn(
-      data, 1, [&](int) { return std::optional<Text>(code); },
-      [&](const Text&, const FundEstimate& fetched) { estimate = fetched; });
+      session, 1, [&](int) { return std::optional<Text>(code); },
+      [&](const Text&, const Fetched<FundEstimate>& fetched) { estimate = fetched; });
   AddResult result = add_fetched_fund_row(window, code, estimate, options);
-  if (result == AddResult::kAdded) note_shown_values(data, options.record, code, estimate);
+  if (result == AddResult::kAdded) note_shown_values(session, options.record, code, estimate);
   return result;
 }
 
-void note_shown_values(FundData& data, EstimateRecordFile* record, const Text& code,
-                       const FundEstimate& estimate) {
+void note_shown_values(FundSession& session, EstimateRecordFile* record, const Text& code,
+                       const Fetched<FundEstimate>& estimate) {
   if (record != nullptr) record->note_row_values(code, estimate);
-  // Published values are no estimates: the chart leaves them out.
-  if (estimate.source != EstimateSource::kPublished && estimate.growth) {
-    data.shown.record(code, estimate.gztime, *estimate.growth);
-  }
+  if (estimate) session.shown.note_row(code, *estimate);
 }
 
-AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
-                               const AddOptions& options) {
+AddResult add_fetched_fund_row(MainWindow& window, const Text& code,
+                               const Fetched<FundEstimate>& fetched, const AddOptions& options) {
   ReportList& list = window.超级列表框1;
-  if (estimate.name.empty() && estimate.failed && options.list_unanswered &&
+  const FundEstimate& estimate = fetched.value();
+  if (estimate.name.empty() && fetched.failed() && options.list_unanswered &&
       list_find_row(list, code) < 0) {
     list_insert_row(list, 0, code);
     return AddResult::kUnanswered;
@@ -93,7 +89,7 @@ AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundE
     return AddResult::kAlreadyPresent;
   }
   list_insert_row(list, 0, code);
-  write_cell(list, code, 1, estimate.name);
+  write_cell(list, code, fund_column::kName, estimate.name);
   write_values(list, code, estimate);
   return AddResult::kAdded;
 }
@@ -103,10 +99,10 @@ void recolour_fund_list(MainWindow& window) {
   clear_cell_colours(window.window, &list);
   int rows = list_row_count(list);
   for (int row = 0; row < rows; ++row) {
-    bool rising = is_rising(list_get_cell(list, row, 3));
+    bool rising = is_rising(list_get_cell(list, row, fund_column::kGrowth));
     Colour text = rising ? kRisingText : kOtherText;
     Colour background = rising ? kRisingBackground : kOtherBackground;
-    for (int column = 0; column < kFundColumns; ++column) {
+    for (int column = 0; column < fund_column::kCount; ++column) {
       set_cell_colour(window.window, list, row, column, text, background);
     }
   }
@@ -128,12 +124,13 @@ void initialise_window(const EventContext& context) {
 
 void add_watched_fund(const EventContext& context) {
   Text code = context.window.编辑框1.text();
-  if (code.size() != kCodeBytes) {
+  if (code.size() != kTypedFundCodeBytes) {
     notice("基金代码有误！");
     return;
   }
   EstimateRecordFile* record = row_record(context);
-  if (add_fund_row(context.window, context.data, code, {.record = record}) != AddResult::kBadCode) {
+  if (add_fund_row(context.window, context.session, code, {.record = record}) !=
+      AddResult::kBadCode) {
     recolour_fund_list(context.window);
   }
   if (record != nullptr) record->save_if_changed();
@@ -148,21 +145,21 @@ void refresh_all_funds(const EventContext& context) {
   // write, rows added meanwhile wait for the next refresh.
   auto code_at = [&](int position) -> std::optional<Text> {
     if (position >= list_row_count(list)) return std::nullopt;
-    return list_get_cell(list, position, 0);
+    return list_get_cell(list, position, fund_column::kCode);
   };
   EstimateRecordFile* record = row_record(context);
-  fetch_estimates_in_turn(context.data, list_row_count(list), code_at,
-                          [&](const Text& code, const FundEstimate& estimate) {
+  fetch_estimates_in_turn(context.session, list_row_count(list), code_at,
+                          [&](const Text& code, const Fetched<FundEstimate>& estimate) {
                             // A failed request leaves the row as it was.
-                            if (estimate.failed) return;
+                            if (estimate.failed()) return;
                             // A row an import listed while its request failed
                             // gets its name from the first answer.
                             int row = list_find_row(list, code);
-                            if (row >= 0 && list_get_cell(list, row, 1).empty()) {
-                              list_set_cell(list, row, 1, estimate.name);
+                            if (row >= 0 && list_get_cell(list, row, fund_column::kName).empty()) {
+                              list_set_cell(list, row, fund_column::kName, estimate->name);
                             }
-                            write_values(list, code, estimate);
-                            note_shown_values(context.data, record, code, estimate);
+                            write_values(list, code, *estimate);
+                            note_shown_values(context.session, record, code, estimate);
                           });
   recolour_fund_list(context.window);
   if (record != nullptr) record->save_if_changed();
@@ -176,7 +173,9 @@ void remove_selected_fund(const EventContext& context) {
   ReportList& list = context.window.超级列表框1;
   std::vector<int> selected = list_selected_rows(list);
   if (selected.empty()) return;
+  const Text code = list_get_cell(list, selected.front(), fund_column::kCode);
   list_delete_row(list, selected.front());
+  context.session.shown.forget_row(code);
   // Colours are recorded by position; recolour so each row keeps its own.
   recolour_fund_list(context.window);
 }

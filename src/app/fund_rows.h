@@ -9,8 +9,9 @@
 #include "app/event_table.h"
 #include "app/main_window.h"
 #include "app/notice_cap.h"
-#include "funddata/fund_data.h"
-#include "funddata/fund_estimate.h"
+#include "funddata/fetched.h"
+#include "funddata/fund_session.h"
+#include "funddata/row_estimate.h"
 #include "text/text.h"
 
 enum class AddResult {
@@ -25,7 +26,7 @@ struct AddOptions {
   NoticeCap* notices = nullptr;
   // add_fund_row: when set, the values a new row is given are recorded there.
   EstimateRecordFile* record = nullptr;
-  // A code whose request failed (no name, marked `failed`) is listed with
+  // A code whose request failed (a failure without a name) is listed with
   // empty cells, for the next refresh to fill, instead of refused.
   bool list_unanswered = false;
 };
@@ -33,17 +34,19 @@ struct AddOptions {
 // Fetches the estimate of `code` and, when it has a name and the code is not
 // listed yet, inserts it as the new top row. Shows "基金代码有误！" or
 // "添加过了！" for the two refusals.
-AddResult add_fund_row(MainWindow& window, FundData& data, const Text& code,
+AddResult add_fund_row(MainWindow& window, FundSession& session, const Text& code,
                        const AddOptions& options = {});
 // The same with an estimate fetched beforehand (an import fetches all its
 // codes at once); it records nothing (see note_shown_values).
-AddResult add_fetched_fund_row(MainWindow& window, const Text& code, const FundEstimate& estimate,
+AddResult add_fetched_fund_row(MainWindow& window, const Text& code,
+                               const Fetched<FundEstimate>& estimate,
                                const AddOptions& options = {});
 
-// Keeps what a row now shows: its values in `record` (when given), and its
-// growth with its time for the chart of a fund without minute prices.
-void note_shown_values(FundData& data, EstimateRecordFile* record, const Text& code,
-                       const FundEstimate& estimate);
+// Keeps what a row now shows: its values in `record` (when given), and in
+// the session's shown rows (their source for the detail panel, their growth
+// for the chart of a fund without minute prices). Nothing for a failure.
+void note_shown_values(FundSession& session, EstimateRecordFile* record, const Text& code,
+                       const Fetched<FundEstimate>& estimate);
 
 // The record the row handlers feed: the context's in the default build;
 // none in the per-fund build, which records nothing.

@@ -1,19 +1,13 @@
-// The pure rules of the fund rows: the estimate URL and the refresh period.
+// The pure rules of the fund rows: the refresh period.
 #include "app/fund_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "funddata/fund_estimate.h"
 #include "text/gbk_literal.h"
 
 namespace {
-
-TEST(EstimateUrl, CodeGoesInUnescapedWithTheConstantRt) {
-  EXPECT_EQ(estimate_url("http://h:8", "990001"), "http://h:8/js/990001.js?rt=0305457217284");
-  EXPECT_EQ(estimate_url("http://h", "a b%2F"), "http://h/js/a b%2F.js?rt=0305457217284");
-}
 
 TEST(RefreshPeriod, SecondsTextToMilliseconds) {
   constexpr int kMax = std::numeric_limits<int>::max();

@@ -13,6 +13,19 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 
+// The columns of the fund list 超级列表框1, left to right.
+namespace fund_column {
+enum Column : int {
+  kCode,            // 基金代码: the fund's code, which finds its row again
+  kName,            // 基金名称
+  kEstimatedValue,  // 预估净值
+  kGrowth,          // 涨幅: the growth, which colours the row
+  kNetValue,        // 累计净值
+  kTime,            // 更新时间: the time, marked by the row's source
+  kCount,
+};
+}  // namespace fund_column
+
 struct MainWindow {
   MainWindow();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/characters.h"
 #include "text/decimal.h"
 
 namespace {
@@ -20,9 +21,7 @@ constexpr std::size_t kFields = 5;
 
 bool valid_code(std::string_view code) {
   if (code.empty() || code.size() > kLongestCode) return false;
-  return std::all_of(code.begin(), code.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  return std::all_of(code.begin(), code.end(), is_ascii_letter_or_digit);
 }
 
 // An empty field is an amount not set; anything but a plain non-negative

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "text/characters.h"
 #include "text/decimal.h"
 #include "text/gbk_literal.h"
 #include "text/number.h"
@@ -20,8 +21,7 @@ constexpr int kSummaryMinute = 50;
 double percent_of(std::int64_t hundredths) { return static_cast<double>(hundredths) / 100.0; }
 
 int two_digits(const Text& text, std::size_t at) {
-  if (at + 2 > text.size() || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' ||
-      text[at + 1] > '9') {
+  if (at + 2 > text.size() || !is_ascii_digit(text[at]) || !is_ascii_digit(text[at + 1])) {
     return -1;
   }
   return (text[at] - '0') * 10 + (text[at + 1] - '0');

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/portfolio.h"
-#include "funddata/fund_estimate.h"
+#include "funddata/row_estimate.h"
 #include "text/text.h"
 
 // One held fund's row in money, each in cents; none where the row lacks a

@@ -11,7 +11,7 @@
 #include "app/watch_list_backups.h"
 #include "app/watch_list_location.h"
 #include "app/watch_list_reader.h"
-#include "funddata/batch_estimates.h"
+#include "funddata/source_chooser.h"
 #include "listview/report_list.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -60,17 +60,18 @@ ImportEntries read_import_entries(const Text& path) {
   return result;
 }
 
-// Set while an import runs: its requests let pending events run, so a
-// second click on 按钮1 (a double click) would start another import inside
-// it. Released however the import ends.
-bool import_running = false;
-
+// Holds the window's `import_running` while an import runs: its requests
+// let pending events run, so a second click on 按钮1 (a double click) would
+// start another import inside it. Released however the import ends.
 class ImportRun {
  public:
-  ImportRun() { import_running = true; }
-  ~ImportRun() { import_running = false; }
+  explicit ImportRun(bool& running) : running_(running) { running_ = true; }
+  ~ImportRun() { running_ = false; }
   ImportRun(const ImportRun&) = delete;
   ImportRun& operator=(const ImportRun&) = delete;
+
+ private:
+  bool& running_;
 };
 
 }  // namespace
@@ -133,8 +134,8 @@ bool drops_listed_codes(const Text& old_content, const std::vector<Text>& codes)
 }
 
 void import_watch_list(const EventContext& context) {
-  if (import_running) return;  // a click while an import runs does nothing
-  const ImportRun running;
+  if (context.runs.import_running) return;  // a click while an import runs does nothing
+  const ImportRun running(context.runs.import_running);
   NoticeCap boxes(kImportBoxes);
   EstimateRecordFile* record = row_record(context);
   int unanswered = 0;
@@ -144,13 +145,13 @@ void import_watch_list(const EventContext& context) {
   // code in one go, then the same adds line by line. A code whose request
   // failed is no bad code: it is listed, to be filled by the next refresh.
   fetch_estimates_in_turn(
-      context.data, static_cast<int>(codes.size()),
+      context.session, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
-      [&](const Text& code, const FundEstimate& estimate) {
+      [&](const Text& code, const Fetched<FundEstimate>& estimate) {
         AddResult result = add_fetched_fund_row(context.window, code, estimate,
                                                 {.notices = &boxes, .list_unanswered = true});
         if (result == AddResult::kUnanswered) ++unanswered;
-        if (result == AddResult::kAdded) note_shown_values(context.data, record, code, estimate);
+        if (result == AddResult::kAdded) note_shown_values(context.session, record, code, estimate);
       });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);
@@ -179,7 +180,7 @@ void save_watch_list(const EventContext& context) {
   Text content;
   int rows = list_row_count(list);
   for (int row = 0; row < rows; ++row) {
-    codes.push_back(list_get_cell(list, row, 0));
+    codes.push_back(list_get_cell(list, row, fund_column::kCode));
     content += codes.back() + crlf();
   }
   platform::FileSystem& files = platform::file_system();

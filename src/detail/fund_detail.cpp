@@ -1,19 +1,18 @@
 #include "detail/fund_detail.h"
 
+#include <utility>
 #include <vector>
 
 #include "detail/fund_overview.h"
-#include "funddata/batch_estimates.h"
-#include "funddata/detail_urls.h"
-#include "funddata/fund_estimate.h"
-#include "funddata/fund_models.h"
-#include "funddata/fund_pages.h"
+#include "funddata/chart_image_service.h"
 #include "funddata/intraday_curve.h"
-#include "funddata/quote_lists.h"
+#include "funddata/model_choice.h"
+#include "funddata/overview_service.h"
+#include "funddata/quote_service.h"
+#include "funddata/row_estimate.h"
+#include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "platform/events.h"
-#include "platform/image_download.h"
-#include "platform/message_box.h"
 #include "platform/png_decoder.h"
 #include "platform/trend_chart_drawing.h"
 #include "text/gbk_literal.h"
@@ -22,32 +21,21 @@
 namespace {
 
 constexpr Colour kWhite = 16777215, kRed = 255, kBlack = 0, kGreen = 65280;
-constexpr int kHoldingColumns = 5;
 
 // The chart's bytes as the picture; a failed download or bytes that are
 // not a PNG (an error page) leave the box without a picture, never the
 // previous fund's chart.
-void show_chart(platform::PictureBox& chart, const Text& url) {
+void show_chart(platform::PictureBox& chart, const Bytes& png) {
   chart.show();
-  chart.set_picture(platform::decode_png(platform::download_image(url)));
+  chart.set_picture(platform::decode_png(png));
 }
 
-// The loads started so far; a load whose number is no longer the newest was
-// superseded by a later click and writes nothing more to the panel.
-int loads_started = 0;
-
-// The service's current estimate as the row shows it ("估值 0.52%"), for a
-// row whose time carries no marker of a computed or published value; empty
-// otherwise.
-Text service_caption(const ReportList& funds, int row) {
-  Text growth = list_get_cell(funds, row, 3);
-  Text time = list_get_cell(funds, row, 5);
-  if (time.empty() || time.ends_with(source_marker(EstimateSource::kComputed)) ||
-      time.ends_with(source_marker(EstimateSource::kPublished))) {
-    return {};
-  }
-  if (growth.empty() || growth == gbk("%")) return {};
-  return gbk("估值 ") + growth;
+// The service's current estimate as the fund's row last showed it ("估值
+// 0.52%"); empty for a row of another source, or without a time or growth.
+Text service_caption(const FundEstimate* shown) {
+  if (shown == nullptr || shown->source != EstimateSource::kService) return {};
+  if (shown->gztime.empty() || shown->gszzl.empty()) return {};
+  return gbk("估值 ") + shown->gszzl + gbk("%");
 }
 
 // Today's curve of a fund and what its values are.
@@ -59,17 +47,17 @@ struct TodaysCurve {
 
 // Today's curve of `code`: its estimate model over its parts' minute prices,
 // or, without one, the growth values this run's rows showed for it.
-TodaysCurve todays_curve(FundData& data, const Text& code) {
-  ModelChoice choice = estimate_model_of(data, code);
-  if (choice.model) {
+TodaysCurve todays_curve(FundSession& session, const Text& code) {
+  Fetched<std::optional<EstimateModel>> model = estimate_model_of(session, code);
+  if (model && *model) {
     MinutePriceTable prices;
-    for (const ModelPart& part : choice.model->parts) {
-      prices[part.secid] = data.minute_prices.get(data.endpoints, part.secid);
+    for (const ModelPart& part : (*model)->parts) {
+      prices[part.secid] = minute_prices_of(session, part.secid);
     }
-    IntradayCurve curve = intraday_curve(*choice.model, prices);
+    IntradayCurve curve = intraday_curve(**model, prices);
     if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};
   }
-  return {.curve = data.shown.of(code), .label = gbk("刷新估值")};
+  return {.curve = session.shown.of(code), .label = gbk("刷新估值")};
 }
 
 // Draws `today` into the chart, filling the box inside its one-pixel border.
@@ -94,9 +82,12 @@ void fill_holdings(ReportList& holdings, const QuoteLists& lists) {
   for (std::size_t i = 0; i < lists.f14.size(); ++i) {
     Holding holding = holding_at(lists, i);
     list_insert_row(holdings, 0, holding.code);
-    const Text* cells[] = {&holding.name, &holding.price, &holding.pe, &holding.change};
-    for (int column = 1; column <= 4; ++column) {
-      list_set_cell(holdings, list_find_row(holdings, holding.code), column, *cells[column - 1]);
+    const std::pair<int, const Text*> cells[] = {{holding_column::kName, &holding.name},
+                                                 {holding_column::kPrice, &holding.price},
+                                                 {holding_column::kPe, &holding.pe},
+                                                 {holding_column::kChange, &holding.change}};
+    for (const auto& [column, text] : cells) {
+      list_set_cell(holdings, list_find_row(holdings, holding.code), column, *text);
     }
   }
 }
@@ -105,8 +96,8 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
   clear_cell_colours(window, &holdings);
   int rows = list_row_count(holdings);
   for (int row = 0; row < rows; ++row) {
-    bool rising = is_rising(list_get_cell(holdings, row, 4));
-    for (int column = 0; column < kHoldingColumns; ++column) {
+    bool rising = is_rising(list_get_cell(holdings, row, holding_column::kChange));
+    for (int column = 0; column < holding_column::kCount; ++column) {
       set_cell_colour(window, holdings, row, column, rising ? kWhite : kBlack,
                       rising ? kRed : kGreen);
     }
@@ -115,25 +106,18 @@ void colour_holdings(platform::Window& window, ReportList& holdings) {
 
 }  // namespace
 
-void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOptions& options) {
-  const Endpoints& endpoints = data.endpoints;
-  std::vector<int> selected = list_selected_rows(panel.fund_list);
-  if (selected.empty()) {
-    platform::message_box(gbk("先多添加些关注呗！"), gbk("友情提示"));
-    return;
-  }
-  int row = selected.front();
-  const Text code = list_get_cell(panel.fund_list, row, 0);
-  const Text name = list_get_cell(panel.fund_list, row, 1);
-
-  const int load = ++loads_started;
-  auto superseded = [&] { return load != loads_started; };
+void load_fund_detail(const DetailPanel& panel, FundSession& session, const DetailFund& fund,
+                      const DetailOptions& options) {
+  const Endpoints& endpoints = session.endpoints;
+  const Text& code = fund.code;
+  const int load = ++panel.loads.started;
+  auto superseded = [&] { return load != panel.loads.started; };
 
   if (uses_per_fund_estimates(endpoints)) {
-    show_chart(panel.chart, trend_chart_url(endpoints, code));
+    show_chart(panel.chart, fetch_trend_chart(endpoints, code));
   } else {
-    const Text caption = service_caption(panel.fund_list, row);
-    TodaysCurve today = todays_curve(data, code);
+    const Text caption = service_caption(session.shown.last_row(code));
+    TodaysCurve today = todays_curve(session, code);
     if (superseded()) return;
     draw_chart(panel.chart, today, caption);
   }
@@ -141,18 +125,18 @@ void show_fund_detail(const DetailPanel& panel, FundData& data, const DetailOpti
 
   // The holdings page's security list, from the page this run already has
   // when the rows fetched it; empty when the page fails.
-  const FundHoldings* page = holdings_of(data, code);
-  Text secids = page == nullptr ? Text() : page->security_list;
+  Fetched<FundHoldings> page = holdings_of(session, code);
+  Text secids = page ? page->security_list : Text();
   if (superseded()) return;
-  Text quotes = fetch_detail_quotes(endpoints, secids);
+  Text quotes = fetch_holding_quotes(endpoints, secids);
   if (superseded()) return;
   QuoteLists lists = cut_quote_lists(quotes, platform::process_pending_events);
   if (superseded()) return;
   fill_holdings(panel.holdings, lists);
   colour_holdings(panel.window, panel.holdings);
 
-  Text overview = fetch_overview_page(endpoints, code);
+  FundOverview overview = read_overview_page(fetch_overview_page(endpoints, code));
   if (superseded()) return;
   Text extra = options.overview_line ? options.overview_line(code) : Text();
-  panel.overview.set_text(fund_overview_text(name, overview, extra));
+  panel.overview.set_text(fund_overview_text(fund.name, overview, extra));
 }

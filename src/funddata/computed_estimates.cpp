@@ -1,40 +1,43 @@
 #include "funddata/computed_estimates.h"
 
-#include <chrono>
+#include <algorithm>
 
-#include "funddata/estimate_quotes.h"
-#include "funddata/fund_models.h"
+#include "funddata/model_choice.h"
+#include "funddata/quote_service.h"
 
 std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstimate>& funds,
-                                                  FundData& data) {
-  std::vector<ModelChoice> models;
+                                                  FundSession& session) {
+  std::vector<Fetched<std::optional<EstimateModel>>> models;
   std::vector<Text> secids;
   for (const FundToEstimate& fund : funds) {
-    models.push_back(estimate_model_of(data, fund.code));
-    if (!models.back().model) continue;
-    for (const ModelPart& part : models.back().model->parts) secids.push_back(part.secid);
+    models.push_back(estimate_model_of(session, fund.code));
+    if (models.back().failed() || !*models.back()) continue;
+    for (const ModelPart& part : models.back().value()->parts) secids.push_back(part.secid);
   }
-  QuoteFetch quotes;
-  if (!secids.empty()) quotes = fetch_estimate_quotes(data.endpoints, secids);
-  long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  std::map<Text, Fetched<StockQuote>> quotes;
+  if (!secids.empty()) quotes = fetch_estimate_quotes(session.endpoints, session.clock, secids);
+  const QuoteTable answered = answered_values(quotes);
+  const long long now = session.clock.now();
+
   std::map<Text, ComputedOutcome> outcomes;
   for (std::size_t i = 0; i < funds.size(); ++i) {
-    ComputedOutcome outcome{.failed = models[i].failed};
-    if (const std::optional<EstimateModel>& model = models[i].model) {
-      for (const ModelPart& part : model->parts) {
-        if (quotes.failed.count(part.secid) != 0) outcome.failed = true;
-      }
-      if (!outcome.failed) {
-        outcome.estimate = estimate_from_model({.model = *model,
-                                                .quotes = quotes.quotes,
-                                                .nav = funds[i].nav,
-                                                .nav_date = funds[i].nav_date,
-                                                .reply_time = now});
-      }
+    const Fetched<std::optional<EstimateModel>>& model = models[i];
+    auto quote_failed = [&](const ModelPart& part) {
+      auto quote = quotes.find(part.secid);
+      return quote != quotes.end() && quote->second.failed();
+    };
+    if (model.failed() ||
+        (*model && std::any_of((*model)->parts.begin(), (*model)->parts.end(), quote_failed))) {
+      outcomes.emplace(funds[i].code, ComputedOutcome::failure());
+    } else if (!*model) {
+      outcomes.emplace(funds[i].code, std::optional<ComputedEstimate>());
+    } else {
+      outcomes.emplace(funds[i].code, estimate_from_model({.model = **model,
+                                                           .quotes = answered,
+                                                           .nav = funds[i].nav,
+                                                           .nav_date = funds[i].nav_date,
+                                                           .reply_time = now}));
     }
-    outcomes.emplace(funds[i].code, std::move(outcome));
   }
   return outcomes;
 }

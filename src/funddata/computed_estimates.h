@@ -1,16 +1,18 @@
-// Estimates computed for the funds of one refresh, add or import that the
-// valuation service gives no current estimate: each fund's model (holdings,
-// allocation and feeder target from the run's caches), then one quote
-// request per 120 secids for the parts of all of them together. Synchronous
-// on the user-interface thread; each request lets pending window events run.
+// The computed source of the rows: estimates computed for the funds of one
+// refresh, add or import that the valuation service gives no current
+// estimate. Each fund's model (funddata/model_choice.h), then one quote
+// request per 120 secids for the parts of all of them together, then the
+// maths of funddata/estimate_model.h on the market clock. Synchronous on the
+// user-interface thread; each request lets pending window events run.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <vector>
 
-#include "funddata/fund_data.h"
-#include "funddata/holdings_estimate.h"
+#include "funddata/estimate_model.h"
+#include "funddata/fetched.h"
+#include "funddata/fund_session.h"
 #include "text/text.h"
 
 struct FundToEstimate {
@@ -19,11 +21,11 @@ struct FundToEstimate {
   Text nav_date;  // the date of that value
 };
 
-struct ComputedOutcome {
-  std::optional<ComputedEstimate> estimate = {};  // none: no model, or not for a later day
-  bool failed = false;  // a request it needed (page, allocation, target, quotes) failed
-};
+// A fund's computed estimate; none when it has no model or the estimate is
+// not for a day after its net value's; a failure when a request it needed
+// (page, position, quotes) failed.
+using ComputedOutcome = Fetched<std::optional<ComputedEstimate>>;
 
 // The outcome of each fund of `funds`, by code.
 std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstimate>& funds,
-                                                  FundData& data);
+                                                  FundSession& session);

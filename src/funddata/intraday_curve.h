@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "funddata/estimate_model.h"
-#include "funddata/minute_prices.h"
+#include "funddata/minute_price_service.h"
 #include "text/text.h"
 
 // Minute prices by secid, as the cache hands them out; a null or absent

@@ -20,5 +20,6 @@ MetaCharsetOutcome apply_meta_charset(RegexObject& regex, const Bytes& body, con
   if (!decoded) return outcome;
   Text converted = platform::wide_to_multibyte(*decoded, platform::kCodePageGbk);
   outcome.text = converted.substr(0, converted.find('\0'));
+  outcome.decoded = true;
   return outcome;
 }

@@ -10,6 +10,7 @@
 struct MetaCharsetOutcome {
   Text text;              // the reply text, re-decoded or as it was
   bool searched = false;  // the charset search could run
+  bool decoded = false;   // the text was decoded from the declared charset into GBK
 };
 
 // `body` is every byte of the reply, `text` the body up to its first zero

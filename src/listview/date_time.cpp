@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "text/characters.h"
 #include "text/gbk_literal.h"
 
 namespace {
@@ -39,8 +40,7 @@ class Reader {
   std::optional<int> digits(size_t max_count) {
     size_t start = pos_;
     int value = 0;
-    while (pos_ < text_.size() && pos_ - start < max_count && text_[pos_] >= '0' &&
-           text_[pos_] <= '9') {
+    while (pos_ < text_.size() && pos_ - start < max_count && is_ascii_digit(text_[pos_])) {
       value = value * 10 + (text_[pos_] - '0');
       ++pos_;
     }

@@ -91,7 +91,7 @@ const JsonValue* JsonValue::member(std::string_view gbk_key) const {
   return nullptr;
 }
 
-std::optional<JsonValue> parse_json(std::string_view utf8) {
+std::optional<JsonValue> parse_json_bytes(std::string_view utf8) {
   // Qt's document parser takes an object or array at the top only; a scalar
   // reply is read as the single element of an array around it.
   QByteArray wrapped;

@@ -55,10 +55,10 @@ struct JsonMember {
   JsonValue value;
 };
 
-// Parses the whole of `utf8` as one JSON value (an object, array or scalar,
-// blanks around it allowed). Nothing when it is not valid JSON: a syntax
-// error, trailing text, invalid UTF-8 or nesting deeper than the parser
-// allows.
-std::optional<JsonValue> parse_json(std::string_view utf8);
+// Parses the whole of the UTF-8 bytes `utf8` as one JSON value (an object,
+// array or scalar, blanks around it allowed). Nothing when it is not valid
+// JSON: a syntax error, trailing text, invalid UTF-8 or nesting deeper than
+// the parser allows.
+std::optional<JsonValue> parse_json_bytes(std::string_view utf8);
 
 }  // namespace platform

@@ -33,7 +33,7 @@ TEST(JsonReply, ScalarsKeepTheirKind) {
       {"\"a\\\"b\\\\c\\/\"", Kind::kString, 0, "a\"b\\c/"},
   };
   for (const Case& c : cases) {
-    std::optional<JsonValue> value = parse_json(c.json);
+    std::optional<JsonValue> value = parse_json_bytes(c.json);
     ASSERT_TRUE(value) << c.json;
     EXPECT_EQ(value->kind(), c.kind) << c.json;
     EXPECT_DOUBLE_EQ(value->as_number(), c.number) << c.json;
@@ -44,7 +44,7 @@ TEST(JsonReply, ScalarsKeepTheirKind) {
 }
 
 TEST(JsonReply, ObjectsAndArraysNest) {
-  std::optional<JsonValue> reply = parse_json(
+  std::optional<JsonValue> reply = parse_json_bytes(
       "{\"data\":[{\"NAV\":0.55,\"FCODE\":\"161725\",\"GSZ\":null},{}],"
       "\"errorCode\":0,\"success\":true}");
   ASSERT_TRUE(reply);
@@ -72,7 +72,7 @@ TEST(JsonReply, ObjectsAndArraysNest) {
 }
 
 TEST(JsonReply, RepeatedKeyKeepsItsLastValue) {
-  std::optional<JsonValue> value = parse_json("{\"a\":1,\"a\":2}");
+  std::optional<JsonValue> value = parse_json_bytes("{\"a\":1,\"a\":2}");
   ASSERT_TRUE(value);
   ASSERT_NE(value->member("a"), nullptr);
   EXPECT_EQ(value->member("a")->as_number(), 2);
@@ -98,7 +98,7 @@ TEST(JsonReply, AnythingButOneValidValueIsRefused) {
       std::string(2000, '['),  // deeper than the parser allows
   };
   for (const std::string& json : cases) {
-    EXPECT_FALSE(parse_json(json)) << json;
+    EXPECT_FALSE(parse_json_bytes(json)) << json;
   }
 }
 

@@ -6,8 +6,11 @@
 #include "platform/code_page.h"
 #include "text/text_view.h"
 
-Text utf8_to_ansi(const Text& utf8) {
-  return from_utf16(to_utf16(utf8, platform::kCodePageUtf8), platform::kCodePageGbk);
+Text utf8_to_ansi(const Utf8Text& utf8) {
+  std::string_view bytes = utf8.bytes();
+  bytes = bytes.substr(0, bytes.find('\0'));
+  return platform::wide_to_multibyte(platform::multibyte_to_wide(bytes, platform::kCodePageUtf8),
+                                     platform::kCodePageGbk);
 }
 
 std::u16string to_utf16(const Text& text, int code_page) {

@@ -6,7 +6,7 @@ namespace {
 
 TEST(Utf8ToAnsi, ConvertsToGbkBytes) {
   struct Case {
-    Text utf8;
+    std::string utf8;
     Text gbk;
   } cases[] = {
       {"\xE5\x9F\xBA\xE9\x87\x91", "\xBB\xF9\xBD\xF0"},  // 基金
@@ -20,7 +20,7 @@ TEST(Utf8ToAnsi, ConvertsToGbkBytes) {
       {"\xF0\x9F\x98\x80!", "?!"},                          // no GBK form
       {Text("\xE5\x9F\xBA\0\xE9\x87\x91", 7), "\xBB\xF9"},  // ends at the zero byte
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8_to_ansi(c.utf8), c.gbk) << c.utf8;
+  for (const Case& c : cases) EXPECT_EQ(utf8_to_ansi(Utf8Text(c.utf8)), c.gbk) << c.utf8;
 }
 
 TEST(CodePageText, Utf16StepsAndTheirDefaults) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "text/characters.h"
+
 namespace {
 
 constexpr int kLargestScale = 12;
@@ -11,8 +13,6 @@ __int128 power_of_ten(int exponent) {
   for (int i = 0; i < exponent; ++i) result *= 10;
   return result;
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ std::optional<std::int64_t> decimal_units(std::string_view text, int scale) {
   if (whole.empty() && fraction.empty()) return std::nullopt;
   for (std::string_view part : {whole, fraction}) {
     for (char c : part) {
-      if (!is_digit(c)) return std::nullopt;
+      if (!is_ascii_digit(c)) return std::nullopt;
     }
   }
   // Leading zeros carry nothing; more digits than that cannot be in range.

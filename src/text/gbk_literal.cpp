@@ -1,8 +1,9 @@
 #include "text/gbk_literal.h"
 
-#include "platform/code_page.h"
+#include <string>
+
+#include "text/code_page_text.h"
 
 Text gbk(std::string_view utf8_literal) {
-  return platform::wide_to_multibyte(
-      platform::multibyte_to_wide(utf8_literal, platform::kCodePageUtf8), platform::kCodePageGbk);
+  return utf8_to_ansi(Utf8Text(std::string(utf8_literal)));
 }

@@ -2,12 +2,11 @@
 
 #include <string_view>
 
+#include "text/characters.h"
 #include "text/quote_placeholder.h"
 #include "text/text_view.h"
 
 namespace {
-
-bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 unsigned char ascii_lower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
@@ -22,7 +21,7 @@ bool marker_at(std::string_view text, size_t at, std::string_view marker, bool i
   for (size_t i = 0; i < marker.size(); ++i) {
     unsigned char t = static_cast<unsigned char>(text[at + i]);
     unsigned char m = static_cast<unsigned char>(marker[i]);
-    bool fold = ignore_case && !trail && is_ascii_letter(t);
+    bool fold = ignore_case && !trail && is_ascii_letter(text[at + i]);
     if (fold ? ascii_lower(t) != ascii_lower(m) : t != m) return false;
     trail = !trail && t >= 0x80;
   }

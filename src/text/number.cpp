@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "text/characters.h"
 #include "text/text_view.h"
 
 namespace {
@@ -36,8 +37,6 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Steps over blanks and a sign; returns whether the sign was minus.
 bool skip_blanks_and_sign(const std::string& s, size_t& at) {
   while (at < s.size() && is_blank(s[at])) ++at;
@@ -47,7 +46,7 @@ bool skip_blanks_and_sign(const std::string& s, size_t& at) {
 }
 
 size_t skip_digits(const std::string& s, size_t at) {
-  while (at < s.size() && is_digit(s[at])) ++at;
+  while (at < s.size() && is_ascii_digit(s[at])) ++at;
   return at;
 }
 

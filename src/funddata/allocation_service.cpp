@@ -1,0 +1,70 @@
+#include "funddata/allocation_service.h"
+
+#include "funddata/fetch.h"
+#include "funddata/json_fields.h"
+#include "funddata/query_text.h"
+#include "text/fund_code.h"
+
+namespace {
+
+const char kQuery[] = "&deviceid=Wap&plat=WAP&product=EFund&version=2.0.0";
+
+// The reply as JSON when its "Success" is true.
+std::optional<JsonValue> successful_reply(const Utf8Text& reply_text) {
+  std::optional<JsonValue> reply = parse_json(reply_text);
+  if (!reply || !json_true(reply->member("Success"))) return std::nullopt;
+  return reply;
+}
+
+}  // namespace
+
+Text asset_allocation_url(const Text& base, const Text& code) {
+  return base + "/FundMNewApi/FundMNAssetAllocationNew?FCODE=" + query_escaped(code) + kQuery;
+}
+
+Text fund_position_url(const Text& base, const Text& code) {
+  return base + "/FundMNewApi/FundMNInverstPosition?FCODE=" + query_escaped(code) + kQuery;
+}
+
+Fetched<AssetAllocation> read_asset_allocation(const Utf8Text& reply_text) {
+  std::optional<JsonValue> reply = successful_reply(reply_text);
+  if (!reply) return Fetched<AssetAllocation>::failure();
+  AssetAllocation newest;
+  const JsonValue* periods = reply->member("Datas");
+  if (periods == nullptr) return newest;
+  bool found = false;
+  for (const JsonValue& period : periods->items()) {
+    Text date = json_text(period.member("FSRQ"));
+    // Dates are "YYYY-MM-DD": the greatest text is the newest; the first of
+    // equal dates counts.
+    if (found && date <= newest.report_date) continue;
+    found = true;
+    newest = {.report_date = date,
+              .stocks = json_number_or_numeric_text(period.member("GP")),
+              .funds = json_number_or_numeric_text(period.member("JJ"))};
+  }
+  return newest;
+}
+
+Fetched<FundPosition> read_fund_position(const Utf8Text& reply_text) {
+  std::optional<JsonValue> reply = successful_reply(reply_text);
+  if (!reply) return Fetched<FundPosition>::failure();
+  FundPosition position;
+  const JsonValue* data = reply->member("Datas");
+  if (data == nullptr) return position;
+  Text code = json_text(data->member("ETFCODE"));
+  if (is_fund_code(code)) {
+    position.target_code = code;
+    position.target_name = json_text(data->member("ETFSHORTNAME"));
+  }
+  return position;
+}
+
+Fetched<AssetAllocation> fetch_asset_allocation(const Endpoints& endpoints, const Text& code) {
+  return read_json_reply(fetch({asset_allocation_url(endpoints.fund_app, code)}),
+                         read_asset_allocation);
+}
+
+Fetched<FundPosition> fetch_fund_position(const Endpoints& endpoints, const Text& code) {
+  return read_json_reply(fetch({fund_position_url(endpoints.fund_app, code)}), read_fund_position);
+}

@@ -1,0 +1,55 @@
+// The holdings service: a fund's holdings page, its URL and the header it
+// needs, and its reader. The page is a script assignment whose content holds
+// one HTML table per disclosed quarter, newest first. Only the newest
+// quarter's table is read; its columns are found by their header text, since
+// the wording and the number of columns differ between quarters. The fund
+// session keeps each fund's page for the run. The reader is pure; the fetch
+// runs on the user-interface thread and lets pending window events run.
+#pragma once
+
+#include <vector>
+
+#include "funddata/endpoints.h"
+#include "funddata/fetched.h"
+#include "text/text.h"
+
+struct StockHolding {
+  Text secid;                  // "1.600519": market, a dot and the code, from the code cell's link
+  Text code;                   // the code cell's text
+  Text name;                   // the name cell's text; empty without such a column
+  double net_value_share = 0;  // percent of the fund's net asset value ("7.12%" gives 7.12)
+};
+
+struct FundHoldings {
+  Text report_date;  // the quarter's date after "截止至：", as written; may be empty
+  std::vector<StockHolding> stocks;  // in table order; rows without a quote link are left out
+  Text security_list = {};  // the page's "gpdmList" division as it stands ("1.600519,0.000858,")
+};
+
+// True when `page` ends as a whole holdings page does: its script closes
+// with `",arryear:[...],curyear:...};` (blanks after it allowed). A page cut
+// short in its table fails this, so its first stocks are never taken for
+// all of them.
+bool is_whole_holdings_page(const Text& page);
+
+// `page` is GBK text. A page without a holdings table (no table, or no code
+// or share column in its header) gives no stocks.
+FundHoldings parse_holdings_page(const Text& page);
+
+// The security list of the page's "gpdmList" division, as it stands
+// ("1.600519,0.000858,"); empty when the page lacks it.
+Text security_list_of(const Text& page);
+
+// The holdings page of `code`, whose "gpdmList" division lists the
+// securities.
+Text holdings_url(const Endpoints& endpoints, const Text& code);
+
+// The header line the holdings page needs: without it the service answers
+// with a not-found page. "Referer: <holdings host>/ccmx_<code>.html".
+Text holdings_referer(const Endpoints& endpoints, const Text& code);
+
+// The newest quarter's stocks of `code` and the page's security list; no
+// stocks when the page lacks the table; a failure when it could not be
+// fetched whole (no reply, a status other than 2xx, a body or a script cut
+// short).
+Fetched<FundHoldings> fetch_fund_holdings(const Endpoints& endpoints, const Text& code);

@@ -1,0 +1,43 @@
+// The minute prices of the run, kept per security and China calendar day on
+// the market clock: a reply is asked again once it is a minute old, and a
+// new day starts empty. A failed request keeps nothing new: the day's
+// previous reply, if any, is answered and asked again at the next use. One
+// per program run; user-interface thread only (a request lets other
+// handlers run, which may use the same cache).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "funddata/endpoints.h"
+#include "funddata/market_clock.h"
+#include "funddata/minute_price_service.h"
+#include "text/text.h"
+
+struct MinutePriceCacheOptions {
+  // A kept reply this old is asked again.
+  std::int64_t max_age_seconds = 60;
+};
+
+class MinutePriceCache {
+ public:
+  explicit MinutePriceCache(MinutePriceCacheOptions options = {}) : options_(options) {}
+
+  // The minute prices of `secid`, fetched from `endpoints` when none of
+  // today (by `clock`) are kept or they are too old; nullptr when none could
+  // be had. The object stays valid while the caller holds it, even if a
+  // later call replaces the kept reply.
+  std::shared_ptr<const MinutePrices> get(const Endpoints& endpoints, const MarketClock& clock,
+                                          const Text& secid);
+
+ private:
+  struct Entry {
+    std::shared_ptr<const MinutePrices> prices;
+    std::int64_t fetched_at = 0;
+  };
+
+  MinutePriceCacheOptions options_;
+  std::int64_t day_ = 0;  // China calendar day of the kept entries
+  std::map<Text, Entry> kept_;
+};

@@ -1,0 +1,20 @@
+// The per-fund estimate service: one JSONP request per fund, its URL and the
+// five fields cut out of its reply. A build with an estimate host reads
+// every row from it. Synchronous on the user-interface thread; the request
+// lets pending window events run.
+#pragma once
+
+#include "funddata/endpoints.h"
+#include "funddata/row_estimate.h"
+#include "text/text.h"
+
+// `base` + "/js/" + the code unescaped + ".js?rt=" + the constant rt value.
+Text estimate_url(const Text& base, const Text& code);
+
+// The row values cut out of the service's reply text (GBK); a field the
+// reply lacks is empty. Always a service estimate.
+FundEstimate read_fund_estimate(const Text& reply);
+
+// Requests the estimate of `code` from `endpoints.fund_estimate`. A failed
+// request reads as a reply without any field, whatever its status.
+FundEstimate fetch_estimate(const Text& code, const Endpoints& endpoints);
