@@ -78,6 +78,15 @@ void PortfolioTotals::add(const HoldingDay& row, const Text& today) {
   base += *row.base;
 }
 
+PortfolioTotals totals_of(std::span<const ListedFund> funds, const Text& today) {
+  PortfolioTotals totals;
+  for (const ListedFund& fund : funds) {
+    if (fund.values == nullptr || fund.entry == nullptr || !fund.entry->shares) continue;
+    totals.add(holding_day(*fund.entry->shares, *fund.values), today);
+  }
+  return totals;
+}
+
 std::int64_t profit_percent(const PortfolioTotals& totals) {
   if (totals.base <= 0) return 0;
   return static_cast<std::int64_t>(

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "app/portfolio.h"
 #include "funddata/row_estimate.h"
@@ -44,6 +45,17 @@ struct PortfolioTotals {
   // Adds one fund's row; `today` is "YYYY-MM-DD".
   void add(const HoldingDay& row, const Text& today);
 };
+
+// A listed fund as the holdings see it.
+struct ListedFund {
+  Text code = {};
+  Text name = {};                         // GBK, as its row shows it
+  const FundEstimate* values = nullptr;   // the row's last values; nullptr when none
+  const PortfolioEntry* entry = nullptr;  // nullptr without one
+};
+
+// The totals over `funds` with shares, today being `today` ("YYYY-MM-DD").
+PortfolioTotals totals_of(std::span<const ListedFund> funds, const Text& today);
 
 // Today's profit in hundredths of a percent of its base; 0 without a base.
 std::int64_t profit_percent(const PortfolioTotals& totals);

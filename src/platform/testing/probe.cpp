@@ -70,6 +70,11 @@ bool cell_text_fits(const ReportListView& list, int row, int column) {
   return metrics.horizontalAdvance(text) + 2 * margin <= view->visualRect(index).width();
 }
 
+void scroll_to_cell(ReportListView& list, int row, int column) {
+  QTableView* view = view_of(list);
+  view->scrollTo(view->model()->index(row, column));
+}
+
 Rect empty_area(const ReportListView& list) {
   QTableView* view = view_of(list);
   QWidget* viewport = view->viewport();

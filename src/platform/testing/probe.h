@@ -21,6 +21,8 @@ Rect cell_rect(const ReportListView& list, int row, int column);
 // True when the text of the cell is drawn whole, in the list's font and
 // within the cell's text margins, not cut short.
 bool cell_text_fits(const ReportListView& list, int row, int column);
+// Scrolls the list so that the cell is in view, as a person scrolls to it.
+void scroll_to_cell(ReportListView& list, int row, int column);
 // The list's empty area below its last row, in grab coordinates.
 Rect empty_area(const ReportListView& list);
 
