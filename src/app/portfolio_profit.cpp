@@ -27,8 +27,11 @@ std::int64_t cents(std::int64_t shares, std::int64_t value) {
   return rescaled(static_cast<__int128>(shares) * value, kShareScale + kValueScale, kCentScale);
 }
 
-Text money(std::int64_t cents, bool plus_sign = false) {
-  return units_text(cents, kCentScale, {.plus_sign = plus_sign, .thousands = true});
+Text money(std::int64_t cents) { return units_text(cents, kCentScale, {.thousands = true}); }
+
+// The same with "+" before a gain.
+Text signed_money(std::int64_t cents) {
+  return units_text(cents, kCentScale, {.plus_sign = true, .thousands = true});
 }
 
 // "+1.01%"-style text of hundredths of a percent.
@@ -94,7 +97,7 @@ std::int64_t profit_percent(const PortfolioTotals& totals) {
 }
 
 Text todays_profit_text(const PortfolioTotals& totals) {
-  return money(totals.profit, true) + gbk("元 (") + percent(profit_percent(totals)) + ")";
+  return signed_money(totals.profit) + gbk("元 (") + percent(profit_percent(totals)) + ")";
 }
 
 Text totals_line(const PortfolioTotals& totals) {
@@ -113,7 +116,7 @@ Text holding_overview(const PortfolioEntry& entry, const FundEstimate& values) {
   if (!last) return text;
   // The cost per share in the values' millionths.
   std::int64_t cost = *entry.cost * 100;
-  text += gbk("  持有收益:") + money(cents(*entry.shares, *last - cost), true) + gbk("元");
+  text += gbk("  持有收益:") + signed_money(cents(*entry.shares, *last - cost)) + gbk("元");
   if (cost > 0) {
     text += "(" +
             percent(static_cast<std::int64_t>(
