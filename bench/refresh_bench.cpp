@@ -59,7 +59,14 @@ int main() {
   window.window.show();
   EstimateRecordFile record;
   WindowRuns runs;
-  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
+  PortfolioFile portfolio;
+  Reminders reminders;
+  EventContext context{.window = window,
+                       .session = data,
+                       .record = record,
+                       .runs = runs,
+                       .portfolio = portfolio,
+                       .reminders = reminders};
   ReportList& list = window.超级列表框1;
   std::vector<std::string> urls;
   for (int i = kFunds - 1; i >= 0; --i) list_insert_row(list, 0, code_of(i));

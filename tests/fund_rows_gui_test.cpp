@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "fund_window_fixture.h"
+#include "platform/events.h"
+#include "platform/testing/wait_probe.h"
 
 namespace {
 
@@ -258,6 +260,31 @@ TEST_F(FundRowsTest, TimerTickDuringAnAddKeepsEveryRowsValues) {
   EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{sample_row("990004"), sample_row("990002"),
                                                     sample_row("990001")}));
   EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kGreen, kRed}));
+}
+
+// A drop on the refresh-interval box while an add waits for its reply is
+// taken and held like a click: the box and the period change only once the
+// request is done, with the dropped text.
+TEST_F(FundRowsTest, ADropOnTheIntervalBoxDuringAWaitIsHandledAfterIt) {
+  server.hold("/js/");
+  Text text_during;
+  int period_during = 0;
+  bool taken = false;
+  platform::probe::run_after(100, [&] {
+    taken = platform::probe::drop_text_at(w.编辑框2, "7");
+    text_during = w.编辑框2.text();
+    period_during = w.时钟1.period();
+    server.release();
+  });
+  add("990002");
+  platform::process_pending_events();
+  EXPECT_TRUE(taken) << "the drop was refused";
+  EXPECT_EQ(text_during, "185");
+  EXPECT_EQ(period_during, 185000);
+  Text text = w.编辑框2.text();
+  EXPECT_EQ(text.size(), 4u) << text;
+  EXPECT_NE(text.find('7'), Text::npos) << text;
+  EXPECT_EQ(w.时钟1.period(), std::stoi(text) * 1000);
 }
 
 }  // namespace

@@ -106,13 +106,19 @@ void recolour_fund_list(MainWindow& window) {
   ReportList& list = window.超级列表框1;
   clear_cell_colours(window.window, &list);
   int rows = list_row_count(list);
-  for (int row = 0; row < rows; ++row) {
-    bool rising = is_rising(list_get_cell(list, row, fund_column::kGrowth));
-    Colour text = rising ? kRisingText : kOtherText;
-    Colour background = rising ? kRisingBackground : kOtherBackground;
-    for (int column = 0; column < fund_column::kCount; ++column) {
-      set_cell_colour(window.window, list, row, column, text, background);
-    }
+  for (int row = 0; row < rows; ++row) colour_fund_row(window, row);
+}
+
+void colour_fund_row(MainWindow& window, int row) {
+  ReportList& list = window.超级列表框1;
+  bool rising = is_rising(list_get_cell(list, row, fund_column::kGrowth));
+  // The holding's cells follow the sign of its profit where it has one.
+  Text profit = list_get_cell(list, row, fund_column::kTodayProfit);
+  bool profit_rising = profit.empty() ? rising : is_rising(profit);
+  for (int column = 0; column < fund_column::kCount; ++column) {
+    bool up = column >= fund_column::kHeldShares ? profit_rising : rising;
+    set_cell_colour(window.window, list, row, column, up ? kRisingText : kOtherText,
+                    up ? kRisingBackground : kOtherBackground);
   }
 }
 

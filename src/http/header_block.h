@@ -1,6 +1,7 @@
 // The request header block: the caller's lines, the default lines the
 // caller did not give, normalised names, and the cookies to send. Blocks are
-// GBK texts of lines separated by CR LF. Stateless.
+// GBK texts of lines separated by CR LF. Pure functions (the last block built
+// is kept per thread, to be given again for the same options).
 #pragma once
 
 #include "text/text.h"

@@ -2,6 +2,7 @@
 
 #include "platform/charset_decoder.h"
 #include "platform/code_page.h"
+#include "text/text_search.h"
 
 namespace {
 
@@ -12,7 +13,14 @@ constexpr const char* kCharsetPattern = "<meta.+?charset=[^\\w]?([-\\w]+)";
 
 MetaCharsetOutcome apply_meta_charset(RegexObject& regex, const Bytes& body, const Text& text) {
   MetaCharsetOutcome outcome{.text = text};
-  if (!regex.search(kCharsetPattern, text.substr(0, kHeadLength))) return outcome;
+  Text head = text.substr(0, kHeadLength);
+  // Every match begins with "<meta", in any letter case; a head without
+  // one (a JSON or script reply) would be searched for nothing.
+  if (!contains_text(head, "<meta", {.ignore_case = true})) {
+    outcome.searched = true;
+    return outcome;
+  }
+  if (!regex.search(kCharsetPattern, head)) return outcome;
   outcome.searched = true;
   Text charset = regex.submatch_text(1, 1);
   if (charset.empty() || charset == "gbk" || charset == "gb2312") return outcome;

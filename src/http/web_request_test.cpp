@@ -9,6 +9,7 @@
 #include "platform/curl_transport.h"
 #include "platform/failing_transport.h"
 #include "platform/testing/local_servers.h"
+#include "platform/testing/wait_probe.h"
 #include "text/gbk_literal.h"
 
 namespace {
@@ -128,6 +129,16 @@ TEST(WebRequestWire, GoesThroughAProxyWithCredentials) {
             "Host: fund.example.test\r\n"
             "Proxy-Authorization: Basic cHU6cHA=\r\n"
             "Authorization: Basic dTpw\r\n\r\n");
+
+  // The next request through the proxy, without credentials, carries none
+  // of the first one's (its curl handle may be the one the first one left).
+  EXPECT_EQ(web_request("http://fund.example.test/c",
+                        {.proxy = address, .status_text = &status, .add_default_headers = false}),
+            "ok");
+  ASSERT_EQ(proxy.requests().size(), 2u);
+  EXPECT_EQ(proxy.requests()[1],
+            "GET http://fund.example.test/c HTTP/1.1\r\n"
+            "Host: fund.example.test\r\n\r\n");
 }
 
 TEST(WebRequestSteps, HandsTheTransportTheDefaultedValues) {
@@ -433,6 +444,7 @@ TEST(WebRequestFaults, SurvivesBrokenServers) {
        },
        "713 读取数据失败!", "slow", "slow"},
   };
+  platform::probe::make_first_transfer();
   for (const Case& c : cases) {
     int descriptors = testing_servers::open_descriptor_count();
     int threads = testing_servers::thread_count();
@@ -571,6 +583,7 @@ TEST(WebRequestFaults, HostileEndpointsEndWithinTheirLimits) {
        Bytes(20'000'000, 'p'),
        {.read_body = false}},
   };
+  platform::probe::make_first_transfer();
   for (const Case& c : cases) {
     int descriptors = testing_servers::open_descriptor_count();
     int threads = testing_servers::thread_count();

@@ -1,10 +1,11 @@
-// The transport over libcurl. The whole exchange runs inside send(): it
-// connects, sends, follows redirects hop by hop, and collects the final
-// reply's header block and body, which receive(), query_data_available() and
-// read_data() then hand out. Each request uses its own curl handle, closed
-// before send() returns on every path. While send() waits, the window keeps
-// painting and user input is held (curl_wait.h); once the program is closing,
-// send() fails at once without connecting.
+// The transport over libcurl. The whole exchange runs inside send() (or
+// send_together(), for several requests at once): it connects, sends,
+// follows redirects hop by hop, and collects the final reply's header block
+// and body, which receive(), query_data_available() and read_data() then
+// hand out. Each request has a curl handle to itself until the send
+// returns, on every path (a later request may get it again, reset). While a send waits, the window
+// keeps painting and user input is held (curl_wait.h); once the program is closing, a send fails at
+// once without connecting.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,9 @@
 #include "platform/event_hold.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -44,9 +46,45 @@ bool is_user_input(QEvent::Type type) {
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
     case QEvent::NativeGesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
       return true;
     default:
       return false;
+  }
+}
+
+bool is_drag(QEvent::Type type) {
+  return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
+// What a dragged or dropped thing offers, kept for when the held event is
+// delivered (the drag's own data is gone by then). A drag over the window
+// needs only the kinds of data on offer; a drop takes the data too.
+std::shared_ptr<QMimeData> copy_of(const QMimeData* offered, bool with_data) {
+  auto copy = std::make_shared<QMimeData>();
+  if (offered == nullptr) return copy;
+  for (const QString& format : offered->formats()) {
+    copy->setData(format, with_data ? offered->data(format) : QByteArray());
+  }
+  if (with_data && offered->hasImage()) copy->setImageData(offered->imageData());
+  if (with_data && offered->hasColor()) copy->setColorData(offered->colorData());
+  return copy;
+}
+
+// While a drag or drop is held, the window system is told that the window
+// takes a copy, when the drag offers one: the user can drop during the
+// wait, and the source keeps what it offered whatever the control under
+// the pointer makes of it afterwards. A drag that offers no copy is refused.
+void answer_held_drag(QEvent* event) {
+  auto* drag = static_cast<QDropEvent*>(event);
+  if (drag->possibleActions() & Qt::CopyAction) {
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+  } else {
+    drag->ignore();
   }
 }
 
@@ -60,8 +98,9 @@ class Gate : public QObject {
 };
 
 // A mouse or wheel event shares its point with the pointing device, which
-// the next event of that device rewrites; such an event is kept as its
-// values and made anew, the others as a copy.
+// the next event of that device rewrites, and a drag event points at the
+// drag's data; such an event is kept as its values and made anew, the
+// others as a copy.
 EventMaker keep(const QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -89,6 +128,23 @@ EventMaker keep(const QEvent* event) {
                                                   phase, inverted, source, device);
         made->setTimestamp(time);
         return made;
+      };
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+      const auto* d = static_cast<const QDropEvent*>(event);
+      return [type = d->type(), position = d->position(), actions = d->possibleActions(),
+              data = copy_of(d->mimeData(), d->type() == QEvent::Drop), buttons = d->buttons(),
+              modifiers = d->modifiers()]() -> std::unique_ptr<QEvent> {
+        QPoint point = position.toPoint();
+        if (type == QEvent::DragEnter) {
+          return std::make_unique<QDragEnterEvent>(point, actions, data.get(), buttons, modifiers);
+        }
+        if (type == QEvent::DragMove) {
+          return std::make_unique<QDragMoveEvent>(point, actions, data.get(), buttons, modifiers);
+        }
+        return std::make_unique<QDropEvent>(position, actions, data.get(), buttons, modifiers);
       };
     }
     default: {
@@ -144,6 +200,7 @@ bool Gate::eventFilter(QObject* receiver, QEvent* event) {
   if (!receiver->isWindowType() && event->type() != QEvent::InputMethod) return false;
   if (std::find(s.replaying.begin(), s.replaying.end(), event) != s.replaying.end()) return false;
   s.held.push_back(Held{.receiver = receiver, .event = keep(event)});
+  if (is_drag(event->type())) answer_held_drag(event);
   if (s.waits == 0) post_delivery();
   return true;
 }

@@ -1,10 +1,10 @@
 // Platform-internal: what reaches the program while the platform waits for a
 // network transfer on the user-interface thread. During a wait the window
 // keeps painting and answering the window system, but user input (mouse,
-// keys, input method), the program's timer ticks and a close request are
-// held here and delivered, in the order they came, at the next
-// process_pending_events (or by the message loop when no such call comes), so
-// no handler runs where it could not run without the wait. A held close goes
+// keys, input method, drag and drop), the program's timer ticks and a close
+// request are held here and delivered, in the order they came, at the next
+// process_pending_events (or by the message loop when no such call comes),
+// so no handler runs where it could not run without the wait. A held close goes
 // first; once a close is accepted the program is closing: the rest of what
 // is held is dropped, transfers end at once and message boxes stay hidden.
 // User-interface thread only.

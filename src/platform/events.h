@@ -7,8 +7,10 @@ namespace platform {
 
 // Delivers, in the order they came, the input, timer ticks and close that
 // were held while a transfer waited, then dispatches every event waiting in
-// the user-interface thread's queue and returns. Does nothing when no
-// application object exists.
+// the user-interface thread's queue and returns. What the window system and
+// the timers brought within the last millisecond may wait for a later call;
+// what was posted to the queue never does. Does nothing when no application
+// object exists.
 void process_pending_events();
 
 }  // namespace platform

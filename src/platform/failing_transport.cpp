@@ -87,6 +87,19 @@ bool FailingTransport::send(TransportHandle request, std::string_view body) {
   return !fails(TransportStep::kSend) && inner_.send(request, body);
 }
 
+void FailingTransport::send_together(std::span<Sending> sendings) {
+  bool fail = false;
+  for (const Sending& sending : sendings) {
+    record.body = std::string(sending.body);
+    fail = fails(TransportStep::kSend) || fail;
+  }
+  if (fail) {
+    for (Sending& sending : sendings) sending.sent = false;
+  } else {
+    inner_.send_together(sendings);
+  }
+}
+
 bool FailingTransport::receive(TransportHandle request) {
   return !fails(TransportStep::kReceive) && inner_.receive(request);
 }

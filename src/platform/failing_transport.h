@@ -72,6 +72,9 @@ class FailingTransport : public Transport {
   bool set_option(TransportHandle request, int option, std::uint32_t value) override;
   bool add_headers(TransportHandle request, std::u16string_view block) override;
   bool send(TransportHandle request, std::string_view body) override;
+  // A failing send fails every request; else they all go to the inner
+  // transport together.
+  void send_together(std::span<Sending> sendings) override;
   bool receive(TransportHandle request) override;
   bool query_data_available(TransportHandle request, std::size_t* count) override;
   bool read_data(TransportHandle request, char* buffer, std::size_t count,

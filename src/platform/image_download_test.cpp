@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/testing/local_servers.h"
+#include "platform/testing/wait_probe.h"
 
 namespace platform {
 namespace {
@@ -84,6 +85,7 @@ TEST(ImageDownload, HostileEndpointsGiveNothingWithinTheLimit) {
        },
        7.9, 12, 2},
   };
+  probe::make_first_transfer();
   for (const Case& c : cases) {
     int descriptors = testing_servers::open_descriptor_count();
     int threads = testing_servers::thread_count();

@@ -4,6 +4,8 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -19,6 +21,39 @@ size_t after_character(std::u16string_view subject, size_t at) {
   bool pair = at + 1 < subject.size() && subject[at] >= 0xD800 && subject[at] < 0xDC00 &&
               subject[at + 1] >= 0xDC00 && subject[at + 1] < 0xE000;
   return at + (pair ? 2 : 1);
+}
+
+using Code = std::shared_ptr<const pcre2_code>;
+
+// The patterns this thread compiled last, with their options: the same
+// pattern (the charset step's, once per request) is compiled once, not at
+// every search. A compiled pattern is only read while matching.
+class CompiledPatterns {
+ public:
+  Code find(const std::u16string& pattern, uint32_t options) const {
+    for (const Entry& entry : entries_) {
+      if (entry.options == options && entry.pattern == pattern) return entry.code;
+    }
+    return nullptr;
+  }
+  void keep(const std::u16string& pattern, uint32_t options, Code code) {
+    if (entries_.size() == kKept) entries_.pop_back();
+    entries_.push_front({pattern, options, std::move(code)});
+  }
+
+ private:
+  static constexpr std::size_t kKept = 16;
+  struct Entry {
+    std::u16string pattern;
+    uint32_t options;
+    Code code;
+  };
+  std::deque<Entry> entries_;
+};
+
+CompiledPatterns& compiled_patterns() {
+  thread_local CompiledPatterns patterns;
+  return patterns;
 }
 
 }  // namespace
@@ -52,14 +87,13 @@ struct RegexEngine::Impl {
   std::u16string pattern;
   RegexError error = RegexError::kNone;
 
-  // The compiled pattern for the current settings; rebuilt after a change.
-  pcre2_code* code = nullptr;
+  // The compiled pattern for the current settings; found again after a change.
+  Code compiled_code;
+  const pcre2_code* code = nullptr;
   bool compiled = false;
 
-  ~Impl() { drop_code(); }
-
   void drop_code() {
-    pcre2_code_free(code);
+    compiled_code = nullptr;
     code = nullptr;
     compiled = false;
   }
@@ -72,6 +106,11 @@ struct RegexEngine::Impl {
     // Without multi-line, "$" is the end of the subject only, not also the
     // place before a final line feed.
     options |= multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+    compiled_code = compiled_patterns().find(pattern, options);
+    if (compiled_code) {
+      code = compiled_code.get();
+      return true;
+    }
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     if (context == nullptr) {
       error = RegexError::kNoMemory;
@@ -80,11 +119,18 @@ struct RegexEngine::Impl {
     pcre2_set_newline(context, PCRE2_NEWLINE_LF);
     int error_code = 0;
     PCRE2_SIZE error_offset = 0;
-    code =
+    pcre2_code* made =
         pcre2_compile(units(pattern), pattern.size(), options, &error_code, &error_offset, context);
     pcre2_compile_context_free(context);
-    if (code == nullptr) error = regex_error_from_library_code(error_code);
-    return code != nullptr;
+    if (made == nullptr) {
+      error = regex_error_from_library_code(error_code);
+      return false;
+    }
+    compiled_code =
+        Code(made, [](const pcre2_code* c) { pcre2_code_free(const_cast<pcre2_code*>(c)); });
+    code = made;
+    compiled_patterns().keep(pattern, options, compiled_code);
+    return true;
   }
 
   // Every match (the first only unless global), or nothing on failure.

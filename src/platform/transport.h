@@ -1,12 +1,14 @@
 // The HTTP service the request engine talks to, step by step: check, crack a
 // URL, open a session, set time limits, connect, open a request, credentials,
-// options, headers, send, receive, read and the raw reply headers. Handles are
-// owned by the transport that gave them out until close() is called on them.
-// One transport serves one thread; handles of nested calls never mix.
+// options, headers, send (one request, or several together), receive, read
+// and the raw reply headers. Handles are owned by the transport that gave
+// them out until close() is called on them. One transport serves one thread;
+// handles of nested calls never mix.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,13 @@ inline constexpr std::uint32_t kSecurityIgnoreCertDate = 0x2000;
 inline constexpr std::uint32_t kFeatureCookies = 1;
 inline constexpr std::uint32_t kFeatureRedirects = 2;
 
+// One request of Transport::send_together.
+struct Sending {
+  TransportHandle request = 0;
+  std::string_view body = {};
+  bool sent = false;  // out: what send() would have returned
+};
+
 class Transport {
  public:
   virtual ~Transport() = default;
@@ -73,6 +82,10 @@ class Transport {
   virtual bool add_headers(TransportHandle request, std::u16string_view block) = 0;
   // Sends the request with `body`. False when the request could not be sent.
   virtual bool send(TransportHandle request, std::string_view body) = 0;
+  // Sends every request with its body at once and returns when all have
+  // ended; each fares exactly as with send() alone, and its reply is then
+  // read the same way.
+  virtual void send_together(std::span<Sending> sendings) = 0;
   // Waits for the reply headers. False when no reply came.
   virtual bool receive(TransportHandle request) = 0;
   // How many body bytes can be read now; 0 at the end of the body.

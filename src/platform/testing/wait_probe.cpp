@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDropEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/image_download.h"
 #include "platform/native_widget.h"
 
 namespace platform::probe {
@@ -53,6 +56,23 @@ void click_window_at(const Control& control) {
   QCoreApplication::sendEvent(handle, &press);
   QCoreApplication::sendEvent(handle, &release);
 }
+
+bool drop_text_at(const Control& control, const std::string& text) {
+  QWidget* widget = control.native().widget;
+  QPoint local = widget->mapTo(widget->window(), widget->rect().center());
+  QWindow* handle = widget->window()->windowHandle();
+  QMimeData data;
+  data.setText(QString::fromLatin1(text));
+  QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent move(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &enter);
+  QCoreApplication::sendEvent(handle, &move);
+  QCoreApplication::sendEvent(handle, &drop);
+  return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+void make_first_transfer() { download_image("http://127.0.0.1:1/", {.timeout_seconds = 1}); }
 
 void request_window_close(const Control& control) {
   QCloseEvent close;

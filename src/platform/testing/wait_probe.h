@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/control.h"
@@ -15,6 +16,15 @@ namespace platform::probe {
 // Delivers a left click (press, then release) at the middle of `control` to
 // its top-level window, the way the window system hands one in.
 void click_window_at(const Control& control);
+// Drags `text` (ASCII) onto the middle of `control` and drops it there as a
+// copy, handing its top-level window the drag-enter, drag-move and drop
+// events the way the window system does; the dragged data is gone once it
+// returns, as when a drag ends. True when the window took the drop as a copy.
+bool drop_text_at(const Control& control, const std::string& text);
+// Makes one transfer (to a loopback port nothing listens on), so that what
+// transfers keep for the thread's whole life (one multi handle, with its two
+// descriptors) is there before a test counts what a call leaves open.
+void make_first_transfer();
 // Asks the control's top-level window to close, as its title bar does.
 void request_window_close(const Control& control);
 // Runs `action` from the event loop after `ms` on a toolkit timer of the
