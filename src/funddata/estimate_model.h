@@ -78,7 +78,7 @@ struct ModelEstimateInput {
   const EstimateModel& model;
   const QuoteTable& quotes;
   Text nav = {};             // last unit net value ("1.4450")
-  Text nav_date = {};        // the date that value is for ("2026-07-21"); empty when unknown
+  Text nav_date = {};        // the date that value is for ("2026-07-21"); empty or no date: unknown
   const MarketClock& clock;  // "now", for a value without a date
 };
 

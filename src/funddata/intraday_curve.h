@@ -30,7 +30,7 @@ struct IntradayCurve {
 // What the curve is drawn from besides the model.
 struct CurveInput {
   const MinutePriceTable& prices;
-  Text nav_date = {};    // the date of the fund's last published value; empty when unknown
+  Text nav_date = {};    // the date of the fund's last published value; empty or no date: unknown
   std::int64_t now = 0;  // the market clock's "now", for a value without a date
 };
 

@@ -27,14 +27,14 @@ Text value_day_of_move(const EstimateModel& model, const Text& session_day) {
 MoveJudgement judge_moves(const EstimateModel& model, const std::vector<PartSession>& parts,
                           const Text& nav_date, std::int64_t now) {
   const Market home = home_market(model);
+  const bool dated = is_calendar_date(nav_date);
   // The value day of each part that moved since nav_date.
   std::map<Text, Text> fresh;
   for (const PartSession& part : parts) {
     if (!part.session_day) continue;
     Market market = market_of_secid(part.secid);
     Text value_day = value_day_of_move(model, *part.session_day);
-    bool after_value =
-        nav_date.empty() ? *part.session_day == market_date(market, now) : value_day > nav_date;
+    bool after_value = dated ? value_day > nav_date : *part.session_day == market_date(market, now);
     if (after_value && !value_day.empty()) fresh.emplace(part.secid, value_day);
   }
   MoveJudgement judgement;
@@ -44,7 +44,7 @@ MoveJudgement judge_moves(const EstimateModel& model, const std::vector<PartSess
     if (found->second > judgement.value_day) judgement.value_day = found->second;
   }
   if (judgement.value_day.empty()) return judgement;
-  if (!nav_date.empty() && weekdays_between(nav_date, judgement.value_day) > 0) return {};
+  if (dated && weekdays_between(nav_date, judgement.value_day) > 0) return {};
   for (const PartSession& part : parts) {
     auto found = fresh.find(part.secid);
     if (found == fresh.end() || found->second > judgement.value_day) continue;

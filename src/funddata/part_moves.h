@@ -41,8 +41,8 @@ struct MoveJudgement {
 
 // Judges `parts` of `model` against `nav_date`, the date of the fund's last
 // published value. A part has moved when its move is of a value after
-// nav_date (with no readable nav_date: when its session is its market's day
-// at `now`). The next value is the newest such value day of a home-market
+// nav_date (when nav_date is empty or no date: when its session is its
+// market's day at `now`). The next value is the newest such value day of a home-market
 // part; no estimate when no home-market part moved, or when a weekday lies
 // between nav_date and that day (the fund missed a session, and one day's
 // move would be laid on a longer gap; see weekdays_between for the limit).
