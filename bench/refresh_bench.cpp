@@ -102,7 +102,7 @@ int main() {
   server.set_delay(kDelay);
   Clock::time_point start = Clock::now();
   for (int i = 0; i < kFunds; ++i)
-    failures += fetch_estimate(code_of(i), data.endpoints).gsz.empty();
+    failures += fetch_estimate(code_of(i), data.endpoints)->gsz.empty();
   double fetches = seconds_since(start);
   start = Clock::now();
   for (const std::string& url : urls) failures += !bare_get(url);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "funddata/market_clock.h"
 #include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "listview/report_list.h"
@@ -47,6 +48,13 @@ void write_values(ReportList& list, const Text& code, const FundEstimate& estima
 Text time_cell(const FundEstimate& estimate) {
   // A published row without a date has nothing to mark.
   if (estimate.gztime.empty() && estimate.source == EstimateSource::kPublished) return {};
+  // An estimate of a value dated another day than its newest quote (a
+  // feeder priced at New York's close, a fund of US stocks) shows that
+  // value's date.
+  if (estimate.source != EstimateSource::kPublished && !estimate.value_date.empty() &&
+      estimate.value_date != stamp_day(estimate.gztime)) {
+    return estimate.value_date + source_marker(estimate.source);
+  }
   return estimate.gztime + source_marker(estimate.source);
 }
 

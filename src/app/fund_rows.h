@@ -53,7 +53,8 @@ void note_shown_values(FundSession& session, EstimateRecordFile* record, const T
 EstimateRecordFile* row_record(const EventContext& context);
 
 // The text of column 5 for `estimate`: its time, followed by " 算" for a
-// computed estimate, or its date followed by " 净" for a published value.
+// computed estimate, or its date followed by " 净" for a published value;
+// an estimate of a value dated another day than its time shows that date.
 Text time_cell(const FundEstimate& estimate);
 
 // Forgets the fund list's colours, then colours each row (colour_fund_row).

@@ -46,7 +46,8 @@ struct TodaysCurve {
 };
 
 // Today's curve of `code`: its estimate model over its parts' minute prices,
-// or, without one, the growth values this run's rows showed for it.
+// counting the moves since the value its row last showed, or, without one,
+// the growth values this run's rows showed for it.
 TodaysCurve todays_curve(FundSession& session, const Text& code) {
   Fetched<std::optional<EstimateModel>> model = estimate_model_of(session, code);
   if (model && *model) {
@@ -54,7 +55,10 @@ TodaysCurve todays_curve(FundSession& session, const Text& code) {
     for (const ModelPart& part : (*model)->parts) {
       prices[part.secid] = minute_prices_of(session, part.secid);
     }
-    IntradayCurve curve = intraday_curve(**model, prices);
+    const FundEstimate* shown = session.shown.last_row(code);
+    IntradayCurve curve = intraday_curve(
+        **model,
+        {.prices = prices, .nav_date = shown ? shown->pdate : Text(), .now = session.clock.now()});
     if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};
   }
   return {.curve = session.shown.of(code), .label = gbk("刷新估值")};

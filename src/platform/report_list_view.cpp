@@ -451,8 +451,8 @@ void ReportListView::set_cell_text(int row, int column, const std::string& text)
     impl.model.changed(row, column);
     return;
   }
+  ++impl.revision;
   if (column == 0) {
-    ++impl.revision;
     impl.order_breaks -= impl.order_break(row - 1) + impl.order_break(row);
     if (impl.folding != nullptr) impl.index.remove(impl.by_caption, impl.folding(cell), id);
     cell = text;
