@@ -62,7 +62,14 @@ Refresh timed_refresh(MainWindow& window, FundSession& data, sample::SampleServe
   server.clear_requests();
   EstimateRecordFile record;
   WindowRuns runs;
-  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
+  PortfolioFile portfolio;
+  Reminders reminders;
+  EventContext context{.window = window,
+                       .session = data,
+                       .record = record,
+                       .runs = runs,
+                       .portfolio = portfolio,
+                       .reminders = reminders};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();

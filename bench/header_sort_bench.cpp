@@ -33,10 +33,14 @@ int main() {
   FundSession data;
   EstimateRecordFile record;
   WindowRuns runs;
+  PortfolioFile portfolio;
+  Reminders reminders;
   EventContext context{.window = window,
                        .session = data,
                        .record = record,
                        .runs = runs,
+                       .portfolio = portfolio,
+                       .reminders = reminders,
                        .column = fund_column::kGrowth};
 
   std::mt19937 random(7);

@@ -61,7 +61,14 @@ int main() {
   window.window.show();
   EstimateRecordFile record;
   WindowRuns runs;
-  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
+  PortfolioFile portfolio;
+  Reminders reminders;
+  EventContext context{.window = window,
+                       .session = data,
+                       .record = record,
+                       .runs = runs,
+                       .portfolio = portfolio,
+                       .reminders = reminders};
   ReportList& list = window.超级列表框1;
   std::vector<std::string> urls;
   for (int i = kFunds - 1; i >= 0; --i) list_insert_row(list, 0, code_of(i));
@@ -97,7 +104,7 @@ int main() {
   server.set_delay(kDelay);
   Clock::time_point start = Clock::now();
   for (int i = 0; i < kFunds; ++i)
-    failures += fetch_estimate(code_of(i), data.endpoints).gsz.empty();
+    failures += fetch_estimate(code_of(i), data.endpoints)->gsz.empty();
   double fetches = seconds_since(start);
   start = Clock::now();
   for (const std::string& url : urls) failures += !bare_get(url);

@@ -48,7 +48,14 @@ double timed_refresh(MainWindow& window, const Endpoints& endpoints, int* failur
   FundSession data{.endpoints = endpoints};
   EstimateRecordFile record;
   WindowRuns runs;
-  EventContext context{.window = window, .session = data, .record = record, .runs = runs};
+  PortfolioFile portfolio;
+  Reminders reminders;
+  EventContext context{.window = window,
+                       .session = data,
+                       .record = record,
+                       .runs = runs,
+                       .portfolio = portfolio,
+                       .reminders = reminders};
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();

@@ -1,5 +1,8 @@
 // The column-header click of the fund list on the real window: a descending
 // text sort, then every row painted again from its own growth.
+#include <chrono>
+#include <thread>
+
 #include "app/fund_rows.h"
 #include "fund_window_fixture.h"
 
@@ -47,6 +50,24 @@ TEST_F(ColumnSortTest, EveryClickSortsDescendingAgainIgnoringCase) {
   platform::probe::click_header(w.超级列表框1, 0);
   EXPECT_EQ(codes(), (std::vector<Text>{"C", "b", "A", "a"}));
   EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen, kRed, kGreen, kRed}));
+}
+
+// A refresh that runs inside the sort (a tick held during a wait and
+// delivered by the sort's event processing) writes new values: the sort
+// then stops rather than write its old snapshot over them.
+TEST_F(ColumnSortTest, ASortNeverWritesOldValuesOverARefreshs) {
+  add("990003");
+  add("990001");
+  for (int row = 0; row < 2; ++row) {
+    list_set_cell(w.超级列表框1, row, 2, "stale");
+    list_set_cell(w.超级列表框1, row, 3, "-9.99%");
+  }
+  Injected refresh([&] { w.按钮4.click(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the tick is due at the first chance
+  platform::probe::click_header(w.超级列表框1, 3);
+  ASSERT_TRUE(refresh.done());
+  EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{sample_row("990001"), sample_row("990003")}));
+  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kGreen}));
 }
 
 }  // namespace

@@ -193,16 +193,18 @@ TEST_F(ComputedEstimateTest, AFailedQuoteRequestIsTriedOnceOnTheBackupHost) {
 
 // 990025 holds 9.50 % at +2.31, 8.20 % at +1.02 and 7.10 % at 0.00 and has
 // 60 % of its net assets in stocks: g = 1.2221 x 0.6. The feeder 990026 holds
-// 513100 (Shanghai, +1.20) with 94.5 % in funds: g = 1.134; the feeder 990027
-// holds 159941 (Shenzhen, -0.80) and its allocation gives no fund share:
+// 513100 (Shanghai, +1.20) with 94.5 % in funds: g = 1.134; that target holds
+// New York stocks, so its move today estimates the value of 2026-12-10, the
+// first after the feeder's value of 12-09. The feeder 990027 holds 159941
+// (Shenzhen, -0.80, Hong Kong stocks) and its allocation gives no fund share:
 // unscaled. 990024 has neither stocks nor a target. Each fund's allocation
-// and position are asked at most once per run.
+// and position, and each target's holdings, are asked at most once per run.
 TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
   files.files["/opt/fundwatch/gzlist.txt"] = "990024\r\n990025\r\n990026\r\n990027\r\n";
   w.按钮1.click();
   const std::vector<std::vector<Text>> expected = {
       {"990027", name_of("990027"), "1.0912", "-0.80%", "1.1000", kComputedTime},
-      {"990026", name_of("990026"), "1.8204", "1.13%", "1.8000", kComputedTime},
+      {"990026", name_of("990026"), "1.8204", "1.13%", "1.8000", "2026-12-10" + gbk(" 算")},
       {"990025", name_of("990025"), "1.2088", "0.73%", "1.2000", kComputedTime},
       {"990024", name_of("990024"), "1.3000", "0.02%", "1.3000", kPublishedDay},
   };
@@ -230,6 +232,9 @@ TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
                                                                "FundMNInverstPosition 990026",
                                                                "FundMNInverstPosition 990027",
                                                            }));
+  // The pages of the funds, then those of the feeders' targets.
+  EXPECT_EQ(each_wait_sorted(holdings_requests(), {4, 2}),
+            (std::vector<std::string>{"990024", "990025", "990026", "990027", "159941", "513100"}));
   server.clear_requests();
   for (int refresh = 0; refresh < 2; ++refresh) {
     stale_all();
@@ -239,6 +244,62 @@ TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
   EXPECT_TRUE(fund_app_requests().empty());
   EXPECT_TRUE(holdings_requests().empty());
   EXPECT_EQ(quote_requests().size(), 2u);
+}
+
+// Hong Kong on holiday (its quotes still of 12-10, the value's date): its
+// part adds nothing and keeps its weight, 990021's g = (9.50 x 2.31 + 8.20 x
+// 1.02 + 7.10 x 0) / 24.8 = 1.2221. The mainland on holiday (its quotes of
+// 12-10, Hong Kong trading on 12-11): the fund publishes no value, and the
+// row shows the published one. A market back to the sample's day counts again.
+TEST_F(ComputedEstimateTest, ACalendarOfItsOwnForEachMarket) {
+  add("990021");
+  ASSERT_EQ(row_of("990021")[3], "1.65%");
+  ASSERT_TRUE(server.set_quote_stamp(sample::SampleMarket::kHongKong, "2026-12-10 16:08"));
+  w.按钮4.click();
+  EXPECT_EQ(row_of("990021"), (std::vector<Text>{"990021", name_of("990021"), "1.5183", "1.22%",
+                                                 "1.5000", kComputedTime}));
+
+  ASSERT_TRUE(server.set_quote_stamp(sample::SampleMarket::kHongKong, ""));
+  ASSERT_TRUE(server.set_quote_stamp(sample::SampleMarket::kMainland, "2026-12-10 15:00"));
+  w.按钮4.click();
+  EXPECT_EQ(row_of("990021"), (std::vector<Text>{"990021", name_of("990021"), "1.5000", "0.30%",
+                                                 "1.5000", kPublishedDay}));
+
+  ASSERT_TRUE(server.set_quote_stamp(sample::SampleMarket::kMainland, ""));
+  w.按钮4.click();
+  EXPECT_EQ(row_of("990021")[3], "1.65%");
+}
+
+// A fund of New York stocks, its value of 12-09 out: their close of 12-10
+// (05:00 on 12-11 in China) estimates its value of 12-10. g = (9.50 x 0.85 +
+// 8.20 x -0.40 + 7.10 x 1.60) / 24.8 x 0.9.
+TEST_F(ComputedEstimateTest, NewYorkStocksEstimateTheirOwnDaysValue) {
+  add("990028");
+  EXPECT_EQ(row_of("990028"), (std::vector<Text>{"990028", name_of("990028"), "2.2129", "0.59%",
+                                                 "2.2000", "2026-12-10" + gbk(" 算")}));
+  // Once that value is out, the published one.
+  server.set_published_day("2026-12-10");
+  w.按钮4.click();
+  EXPECT_EQ(row_of("990028")[5], kPublishedDay);
+}
+
+// A failed allocation request is a failed estimate, never an unscaled one:
+// an add shows the published value, a refresh keeps the row, and the next
+// refresh asks again and scales (990025: 60 % in stocks).
+TEST_F(ComputedEstimateTest, AFailedAllocationThenARefreshThatScales) {
+  const sample::Failure allocation = {.mode = FailureMode::kStatus500,
+                                      .target_prefix = "/FundMNewApi/FundMNAssetAllocationNew"};
+  server.set_failure(allocation);
+  add("990025");
+  EXPECT_EQ(row_of("990025"), (std::vector<Text>{"990025", name_of("990025"), "1.2000", "-0.12%",
+                                                 "1.2000", kPublishedDay}));
+  stale_all();
+  w.按钮4.click();
+  EXPECT_EQ(row_of("990025")[2], "stale");
+  server.set_failure({});
+  w.按钮4.click();
+  EXPECT_EQ(row_of("990025"), (std::vector<Text>{"990025", name_of("990025"), "1.2088", "0.73%",
+                                                 "1.2000", kComputedTime}));
 }
 
 TEST_F(ComputedEstimateTest, ServiceEstimatesAreNeverRecomputed) {
@@ -284,8 +345,9 @@ TEST_F(ComputedEstimateTest, ASecondRunReadsTheQuarterDataFromTheCacheFolder) {
       quarter_requests +=
           r.target.starts_with(kHoldingsPath) || r.target.starts_with("/FundMNewApi/");
     }
-    // 990021: its page and allocation; the feeder 990026 its position too.
-    EXPECT_EQ(quarter_requests, writable ? 0u : 5u) << writable;
+    // 990021: its page and allocation; the feeder 990026 its position and
+    // its target's page too.
+    EXPECT_EQ(quarter_requests, writable ? 0u : 6u) << writable;
     EXPECT_EQ(cell_texts(second.超级列表框1, 6), cell_texts(first.超级列表框1, 6)) << writable;
     EXPECT_EQ(list_get_cell(second.超级列表框1, 1, 5), kComputedTime) << writable;
     EXPECT_TRUE(notices().empty()) << writable;

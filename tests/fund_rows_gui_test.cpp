@@ -103,22 +103,28 @@ TEST_F(FundRowsTest, RowColoursFollowTheGrowth) {
   EXPECT_LT(darkest(1), 60);
 }
 
-TEST_F(FundRowsTest, RefreshWithTheServerDownEmptiesTheValuesAndGoesGreen) {
+// The per-fund build keeps its rows on a failed refresh, as the default
+// build does: no reply, or an error status, writes nothing.
+TEST_F(FundRowsTest, RefreshWithTheServerDownOrFailingKeepsTheRows) {
   add("990001");
   add("990004");
+  const std::vector<std::vector<Text>> shown = {sample_row("990004"), sample_row("990001")};
   server.stop();
   w.按钮4.click();
-  auto name = [](const char* code) { return sample_row(code)[1]; };
-  EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{{"990004", name("990004"), "", "%", "", ""},
-                                                    {"990001", name("990001"), "", "%", "", ""}}));
-  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen, kGreen}));
+  EXPECT_EQ(rows(), shown);
+  EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kRed}));
+  ASSERT_TRUE(server.start());
+  server.set_failure({.mode = sample::FailureMode::kStatus500, .target_prefix = "/js/990001"});
+  w.按钮4.click();
+  EXPECT_EQ(rows(), shown);
   EXPECT_TRUE(notices().empty());
 
-  // Back up: the next refresh fills the rows again, the same URL each time.
-  ASSERT_TRUE(server.start());
+  // Answering again: the next refresh writes the rows, the same URL each time.
+  server.set_failure({});
   server.clear_requests();
+  for (int row = 0; row < 2; ++row) list_set_cell(w.超级列表框1, row, 2, "stale");
   w.按钮4.click();
-  EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{sample_row("990004"), sample_row("990001")}));
+  EXPECT_EQ(rows(), shown);
   EXPECT_EQ(estimate_requests(), (std::vector<std::string>{"/js/990004.js?rt=0305457217284",
                                                            "/js/990001.js?rt=0305457217284"}));
   EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kRed}));

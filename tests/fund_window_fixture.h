@@ -72,7 +72,7 @@ class FundWindowTest : public testing::Test {
       endpoints.valuation_backup = backup.http_base();
       endpoints.stock_quote_backup = backup.https_base();
     }
-    wire_events(w, endpoints);
+    wire_events(w, endpoints, event_table(), clock);
     w.window.show();
   }
 
@@ -188,6 +188,9 @@ class FundWindowTest : public testing::Test {
   // estimate host, reading the valuation service of `server`, with `backup`
   // as its backup host.
   bool valuation_build = false;
+  // Set by a derived fixture's constructor: "now" for the window's fund
+  // session (the system clock when not set).
+  MarketClock clock;
   sample::SampleServer server;
   sample::SampleServer backup;
   Endpoints endpoints;

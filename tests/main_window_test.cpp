@@ -49,27 +49,33 @@ TEST_F(MainWindowTest, ControlsArePlacedAsDesigned) {
       {"分组框4", &w.分组框4, window, {752, 274, 448, 224}, true},
       {"标签3", &w.标签3, &w.分组框4, {14, 24, 418, 176}, true},
       {"按钮5", &w.按钮5, window, {752, 510, 152, 40}, true},
+      {"选择框1", &w.选择框1, window, {920, 510, 280, 40}, true},
+      {"标签5", &w.标签5, window, {752, 558, 448, 40}, true},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(row.control->parent(), row.parent) << row.name;
     EXPECT_EQ(row.control->geometry(), row.geometry) << row.name;
     EXPECT_EQ(row.control->visible(), row.visible) << row.name;
   }
-  // The share button, added later, covers no other control of the window
-  // and lies inside its client area.
+  // The controls added later (the share button, the summary's check box
+  // and the totals line) cover no other control of the window and lie
+  // inside its client area.
   auto overlaps = [](Rect a, Rect b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
   };
-  const Rect share = w.按钮5.geometry();
-  for (const Row& row : rows) {
-    if (row.parent == window && row.control != &w.按钮5) {
-      EXPECT_FALSE(overlaps(share, row.control->geometry())) << row.name;
-    }
-  }
   const Rect client = w.window.client_rect();
-  EXPECT_LE(share.left + share.width, client.width);
-  EXPECT_LE(share.top + share.height, client.height);
+  for (const Control* added :
+       std::initializer_list<const Control*>{&w.按钮5, &w.选择框1, &w.标签5}) {
+    const Rect place = added->geometry();
+    for (const Row& row : rows) {
+      if (row.parent == window && row.control != added) {
+        EXPECT_FALSE(overlaps(place, row.control->geometry())) << row.name;
+      }
+    }
+    EXPECT_LE(place.left + place.width, client.width);
+    EXPECT_LE(place.top + place.height, client.height);
+  }
   EXPECT_EQ(w.时钟1.parent(), &w.分组框1);
   EXPECT_EQ(w.时钟1.geometry(), (Rect{57, 20, 32, 32}));
   EXPECT_EQ(w.时钟1.period(), 0);
@@ -87,6 +93,9 @@ TEST_F(MainWindowTest, TextsAndFonts) {
   EXPECT_EQ(w.编辑框1.text(), "");
   EXPECT_EQ(w.按钮2.text(), gbk("添加关注基金"));
   EXPECT_EQ(w.按钮5.text(), gbk("分享关注列表"));
+  EXPECT_EQ(w.选择框1.text(), gbk("14:50 提醒今日估算收益"));
+  EXPECT_FALSE(w.选择框1.checked());
+  EXPECT_EQ(w.标签5.text(), "");
   EXPECT_EQ(w.分组框3.text(), gbk("今日走势图"));
   EXPECT_EQ(w.分组框2.text(), gbk("基内前十股"));
   EXPECT_EQ(w.分组框4.text(), gbk("基金概况"));
@@ -127,7 +136,9 @@ TEST_F(MainWindowTest, TheTwoLists) {
                                  {"预估净值", 100},
                                  {"涨幅", 100},
                                  {"累计净值", 100},
-                                 {"更新时间", 150}});
+                                 {"更新时间", 150},
+                                 {"持有份额", 100},
+                                 {"估算收益", 100}});
   expect_columns(
       w.超级列表框2,
       {{"股票代码", 80}, {"股票名称", 80}, {"最新价", 70}, {"市盈率", 110}, {"涨跌幅", 80}});
@@ -205,6 +216,34 @@ TEST_F(MainWindowTest, EventsReachTheirHandlers) {
       {E::kTimerElapsed, -1}};
   fired.resize(expected.size());
   EXPECT_EQ(fired, expected);
+}
+
+TEST_F(MainWindowTest, HoldingEventsReachTheirHandlers) {
+  fired.clear();
+  using E = WindowEvent;
+  static const EventBinding table[] = {
+      {E::kFundListLeftClick, record<E::kFundListLeftClick>},
+      {E::kFundListDoubleClick, record<E::kFundListDoubleClick>},
+      {E::kFundListMenuKey, record<E::kFundListMenuKey>},
+      {E::kSummaryToggled, record<E::kSummaryToggled>},
+      {E::kReminderTick, record<E::kReminderTick>},
+  };
+  wire_events(w, Endpoints{.fund_estimate = "http://127.0.0.1:1"}, table);
+  w.window.show();
+  list_insert_row(w.超级列表框1, 0, "000001");
+  Rect row = platform::probe::cell_rect(w.超级列表框1, 0, 1);
+  platform::probe::double_click_list(w.超级列表框1, row.left + 5, row.top + 3);
+  platform::probe::press_menu_key(w.超级列表框1);
+  w.选择框1.click();
+  w.时钟2.set_period(1);
+  ASSERT_TRUE(platform::probe::wait_until([] { return fired.size() >= 5; }, 5000));
+  w.时钟2.set_period(0);
+  fired.resize(5);
+  EXPECT_EQ(fired, (std::vector<std::pair<WindowEvent, int>>{{E::kFundListLeftClick, -1},
+                                                             {E::kFundListDoubleClick, -1},
+                                                             {E::kFundListMenuKey, -1},
+                                                             {E::kSummaryToggled, -1},
+                                                             {E::kReminderTick, -1}}));
 }
 
 TEST_F(MainWindowTest, EventsWithoutAHandlerDoNothing) {

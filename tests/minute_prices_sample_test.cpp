@@ -53,24 +53,32 @@ TEST_F(MinutePricesSampleTest, SeriesEndAtTheQuotedChange) {
   EXPECT_TRUE(suspended->minutes.empty());
 }
 
+// Also on a Hong Kong holiday: Hong Kong's series is of the value's own day,
+// and its part counts 0 in the curve as in the row.
 TEST_F(MinutePricesSampleTest, ACurveEndsWhereTheRowStands) {
   // Fund 990021's holdings: three quoted stocks and a suspended one.
   EstimateModel model{
       .parts = {{"1.601014", 9.5}, {"0.300012", 8.2}, {"116.00981", 7.1}, {"1.600099", 6.4}},
       .scale = 0.9};
-  MinutePriceCache cache;
-  MinutePriceTable prices;
-  ChangeTable quoted;
-  for (const ModelPart& part : model.parts) {
-    prices[part.secid] = cache.get(endpoints_, MarketClock(), part.secid);
-    const sample::SampleStock* stock = sample::find_stock(part.secid);
-    ASSERT_NE(stock, nullptr);
-    if (std::string(stock->change) != "-") quoted[part.secid] = std::stod(stock->change);
+  for (bool hong_kong_holiday : {false, true}) {
+    SCOPED_TRACE(hong_kong_holiday);
+    ASSERT_TRUE(server_.set_quote_stamp(sample::SampleMarket::kHongKong,
+                                        hong_kong_holiday ? "2026-12-10 16:08" : ""));
+    MinutePriceCache cache;
+    MinutePriceTable prices;
+    ChangeTable quoted;
+    for (const ModelPart& part : model.parts) {
+      prices[part.secid] = cache.get(endpoints_, MarketClock(), part.secid);
+      const sample::SampleStock* stock = sample::find_stock(part.secid);
+      ASSERT_NE(stock, nullptr);
+      if (std::string(stock->change) != "-") quoted[part.secid] = std::stod(stock->change);
+    }
+    if (hong_kong_holiday) quoted["116.00981"] = 0;
+    IntradayCurve curve = intraday_curve(model, {.prices = prices, .nav_date = "2026-12-10"});
+    ASSERT_EQ(curve.points.size(), 241u);
+    EXPECT_EQ(curve.date, sample::kMinuteDate);
+    EXPECT_NEAR(curve.points.back().change_percent, model_growth(model, quoted).value(), 1e-9);
   }
-  IntradayCurve curve = intraday_curve(model, prices);
-  ASSERT_EQ(curve.points.size(), 241u);
-  EXPECT_EQ(curve.date, sample::kMinuteDate);
-  EXPECT_NEAR(curve.points.back().change_percent, model_growth(model, quoted).value(), 1e-9);
 }
 
 TEST_F(MinutePricesSampleTest, AHostThatRefusesMinutePrices) {

@@ -1,6 +1,7 @@
 // The column-header click of the fund list: sorts the rows by the clicked
-// column as text, largest first, then paints every row again from its own
-// growth, so the colours follow the moved texts. User-interface thread only.
+// column as text (the holding's two columns by number), largest first, then
+// paints every row again from its own growth, so the colours follow the
+// moved texts. User-interface thread only.
 #pragma once
 
 #include "app/event_table.h"

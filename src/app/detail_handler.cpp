@@ -3,10 +3,32 @@
 #include <vector>
 
 #include "app/fund_rows.h"
+#include "app/portfolio_profit.h"
 #include "detail/fund_detail.h"
 #include "listview/report_list.h"
 #include "platform/message_box.h"
 #include "text/gbk_literal.h"
+
+namespace {
+
+// `line` followed by the fund's holding (held value, cost and gain against
+// the row's last values), read when the overview is written.
+std::function<Text(const Text&)> with_holding_lines(std::function<Text(const Text&)> line,
+                                                    const EventContext& context) {
+  const PortfolioFile* portfolio = &context.portfolio;
+  const FundSession* session = &context.session;
+  return [line = std::move(line), portfolio, session](const Text& code) {
+    Text text = line ? line(code) : Text();
+    const PortfolioEntry* entry = portfolio->portfolio().find(code);
+    const FundEstimate* values = session->shown.last_row(code);
+    Text held =
+        entry == nullptr ? Text() : holding_overview(*entry, values ? *values : FundEstimate{});
+    if (!held.empty()) text += (text.empty() ? "" : "\r\n") + held;
+    return text;
+  };
+}
+
+}  // namespace
 
 void show_fund_detail(const EventContext& context) {
   MainWindow& w = context.window;
@@ -26,6 +48,7 @@ void show_fund_detail(const EventContext& context) {
       return deviation_line(estimate_deviation(record->record(), code));
     };
   }
+  overview_line = with_holding_lines(std::move(overview_line), context);
   load_fund_detail(DetailPanel{.window = w.window,
                                .chart = w.图片框1,
                                .holdings = w.超级列表框2,

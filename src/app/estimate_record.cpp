@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "funddata/market_clock.h"
 #include "text/characters.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr std::size_t kLongestCode = 16;
 constexpr std::size_t kLongestTime = 32;
 constexpr double kLargestNumber = 10000.0;
-constexpr std::size_t kRecentDays = 20;
+constexpr int kRecentDays = 20;
 // Far more funds than any watch list holds: a damaged or made-up file of
 // millions of codes cannot fill the memory.
 constexpr std::size_t kMostFunds = 5000;
@@ -120,35 +122,72 @@ RecordedDay* day_entry(std::vector<RecordedDay>& days, const Text& day) {
   return &days[index];
 }
 
-// One line of the file; nothing when it is not well formed.
-std::optional<RecordedDay> read_line(std::string_view line, std::string_view& code) {
-  std::string_view fields[6];
-  int count = 0;
-  for (std::size_t start = 0; count < 6; ++count) {
-    std::size_t tab = line.find('\t', start);
-    fields[count] = line.substr(start, tab - start);
-    if (tab == std::string_view::npos) {
-      ++count;
-      break;
-    }
-    start = tab + 1;
+// Where each field is on a line: the column of each name, -1 for a column
+// the file has not. The order estimate_record_text writes, unless a header
+// says otherwise.
+struct Layout {
+  int code = 0, day = 1, estimate = 2, time = 3, source = 4, published = 5;
+  int fields = 6;  // the fields a line needs
+};
+
+// The tab-separated fields of `line`, at most `count` (the last holding the
+// rest of the line).
+std::vector<std::string_view> split_fields(std::string_view line, int count) {
+  std::vector<std::string_view> fields;
+  while (static_cast<int>(fields.size()) + 1 < count) {
+    std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) break;
+    fields.push_back(line.substr(0, tab));
+    line.remove_prefix(tab + 1);
   }
-  if (count < 6) return std::nullopt;
-  code = fields[0];
-  if (!valid_code(code) || !valid_day(fields[1])) return std::nullopt;
-  RecordedDay day{.day = Text(fields[1])};
-  if (!fields[2].empty()) {
-    day.estimate = number_field(fields[2]);
-    if (!day.estimate || !valid_time(fields[3])) return std::nullopt;
-    std::optional<EstimateSource> source = source_of_record_name(fields[4]);
-    if (!source) return std::nullopt;
-    day.source = *source;
-    day.estimate_time = Text(fields[3]);
-  } else if (!fields[3].empty() || !fields[4].empty()) {
+  fields.push_back(line.substr(0, line.find('\t')));
+  return fields;
+}
+
+// The layout a header line names; nothing for a line that is no header
+// (it does not start with the code column) or lacks the code or day.
+std::optional<Layout> header_layout(std::string_view line) {
+  if (!line.starts_with("code\t")) return std::nullopt;
+  Layout layout{.code = -1, .day = -1, .estimate = -1, .time = -1, .source = -1, .published = -1};
+  std::vector<std::string_view> names = split_fields(line, 64);
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    const std::pair<std::string_view, int*> columns[] = {
+        {"code", &layout.code}, {"day", &layout.day},       {"estimate", &layout.estimate},
+        {"time", &layout.time}, {"source", &layout.source}, {"published", &layout.published}};
+    for (auto [name, column] : columns) {
+      if (names[i] == name && *column < 0) *column = i;
+    }
+  }
+  if (layout.code < 0 || layout.day < 0) return std::nullopt;
+  layout.fields = 1 + std::max({layout.code, layout.day, layout.estimate, layout.time,
+                                layout.source, layout.published});
+  return layout;
+}
+
+// One line of the file; nothing when it is not well formed.
+std::optional<RecordedDay> read_line(std::string_view line, const Layout& layout,
+                                     std::string_view& code) {
+  std::vector<std::string_view> fields = split_fields(line, layout.fields);
+  if (static_cast<int>(fields.size()) < layout.fields) return std::nullopt;
+  auto field = [&](int column) { return column < 0 ? std::string_view() : fields[column]; };
+  code = field(layout.code);
+  if (!valid_code(code) || !valid_day(field(layout.day))) return std::nullopt;
+  RecordedDay day{.day = Text(field(layout.day))};
+  std::string_view estimate = field(layout.estimate), time = field(layout.time),
+                   source = field(layout.source);
+  if (!estimate.empty()) {
+    day.estimate = number_field(estimate);
+    if (!day.estimate || !valid_time(time)) return std::nullopt;
+    if (!source.empty()) {
+      day.source = source_of_record_name(source);
+      if (!day.source) return std::nullopt;
+    }
+    day.estimate_time = Text(time);
+  } else if (!time.empty() || !source.empty()) {
     return std::nullopt;
   }
-  if (!fields[5].empty()) {
-    day.published = number_field(fields[5]);
+  if (!field(layout.published).empty()) {
+    day.published = number_field(field(layout.published));
     if (!day.published) return std::nullopt;
   }
   if (!day.estimate && !day.published) return std::nullopt;
@@ -183,6 +222,15 @@ bool EstimateRecord::merge_published(const Text& code, const Text& day, double c
   return true;
 }
 
+bool is_closing_estimate(const RecordedDay& day) {
+  const Text& time = day.estimate_time;
+  if (!day.estimate || time.size() < 16 || time[10] != ' ' || !valid_day(time.substr(0, 10))) {
+    return false;
+  }
+  int order = time.compare(0, 10, day.day);
+  return order > 0 || (order == 0 && time.compare(11, 5, "15:00") >= 0);
+}
+
 std::span<const RecordedDay> EstimateRecord::days(const Text& code) const {
   auto found = funds_.find(code);
   if (found == funds_.end()) return {};
@@ -200,11 +248,13 @@ bool record_row_values(EstimateRecord& record, const Text& code,
     changed = record.merge_published(code, values.pdate, *values.published_change);
   }
   if (!values.growth) return changed;
-  const Text day = stamp_day(values.gztime);
-  bool shown_changed =
-      values.source == EstimateSource::kPublished
-          ? record.merge_published(code, day, *values.growth)
-          : record.merge_estimate(code, day, *values.growth, values.gztime, values.source);
+  bool shown_changed = false;
+  if (values.source == EstimateSource::kPublished) {
+    shown_changed = record.merge_published(code, stamp_day(values.gztime), *values.growth);
+  } else if (values.closing) {
+    shown_changed = record.merge_estimate(code, values.value_date, *values.growth, values.gztime,
+                                          values.source);
+  }
   return shown_changed || changed;
 }
 
@@ -216,6 +266,8 @@ EstimateRecord read_estimate_record(std::string_view content) {
   // never holds more than that per fund in memory.
   std::vector<RecordedDay>* days = nullptr;
   std::string_view current_code;
+  Layout layout;
+  bool first_line = true;
   while (!content.empty()) {
     std::size_t end = content.find('\n');
     // A last line without its line end is what a cut-short write leaves:
@@ -225,8 +277,14 @@ EstimateRecord read_estimate_record(std::string_view content) {
     content = content.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
+    if (std::exchange(first_line, false)) {
+      if (std::optional<Layout> named = header_layout(line)) {
+        layout = *named;
+        continue;
+      }
+    }
     std::string_view code;
-    std::optional<RecordedDay> day = read_line(line, code);
+    std::optional<RecordedDay> day = read_line(line, layout, code);
     if (!day) continue;
     if (days == nullptr || code != current_code) {
       auto found = record.funds_.find(Text(code));
@@ -257,7 +315,7 @@ Text estimate_record_text(const EstimateRecord& record) {
         text += '\t';
         text += day.estimate_time;
         text += '\t';
-        text += source_record_name(day.source);
+        if (day.source) text += source_record_name(*day.source);
       } else {
         text += "\t\t";
       }
@@ -271,12 +329,12 @@ Text estimate_record_text(const EstimateRecord& record) {
 
 EstimateDeviation estimate_deviation(const EstimateRecord& record, const Text& code) {
   std::span<const RecordedDay> days = record.days(code);
-  if (days.size() > kRecentDays) days = days.last(kRecentDays);
   EstimateDeviation deviation;
   double total = 0;
-  for (const RecordedDay& day : days) {
-    if (!day.estimate || !day.published) continue;
-    total += std::fabs(*day.estimate - *day.published);
+  // Newest first, the trading days with a closing estimate and the change.
+  for (auto day = days.rbegin(); day != days.rend() && deviation.days < kRecentDays; ++day) {
+    if (!day->published || !is_closing_estimate(*day)) continue;
+    total += std::fabs(*day->estimate - *day->published);
     ++deviation.days;
   }
   if (deviation.days > 0) deviation.mean = total / deviation.days;
@@ -285,6 +343,6 @@ EstimateDeviation estimate_deviation(const EstimateRecord& record, const Text& c
 
 Text deviation_line(const EstimateDeviation& deviation) {
   if (deviation.days == 0) return gbk("估值偏差:暂无记录");
-  return gbk("估值偏差:近") + std::to_string(deviation.days) + gbk("日平均") +
+  return gbk("估值偏差:近") + std::to_string(deviation.days) + gbk("个交易日平均") +
          fixed_number_text(deviation.mean, 2) + gbk("个百分点");
 }

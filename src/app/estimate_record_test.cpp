@@ -14,8 +14,16 @@ using namespace std::string_literals;
 
 const std::string kHeader = "code\tday\testimate\ttime\tsource\tpublished\n";
 
-FundEstimate shown(EstimateSource source, double growth, const Text& time) {
-  return {.name = "n", .gztime = time, .source = source, .growth = growth};
+// A row's values: an estimate of the value of `value_date`, or a published
+// value of the day of `time`.
+FundEstimate shown(EstimateSource source, double growth, const Text& time,
+                   const Text& value_date = {}, bool closing = false) {
+  return {.name = "n",
+          .gztime = time,
+          .source = source,
+          .growth = growth,
+          .value_date = value_date,
+          .closing = closing};
 }
 
 // Dates from "2020-01-01" on, later for a larger `n`.
@@ -25,67 +33,72 @@ Text day_number(int n) {
   return text;
 }
 
-TEST(EstimateRecord, RowValuesGoToTheDayOfTheirTimeAndOnlyChangesCount) {
+// The closing time of `day`.
+Text close_of(const Text& day) { return day + " 15:00"; }
+
+TEST(EstimateRecord, ClosingEstimatesGoToTheValueTheyEstimate) {
   EstimateRecord record;
-  // A service estimate: the estimate of its time's day.
+  const EstimateSource service = EstimateSource::kService, computed = EstimateSource::kComputed;
+  // Before the close: no entry, whatever the source.
+  EXPECT_FALSE(
+      record_row_values(record, "990001", shown(service, 1.2, "2026-12-11 14:30", "2026-12-11")));
+  EXPECT_TRUE(record.days("990001").empty());
+  // The closing estimate, then a later one of the same value replacing it
+  // (Hong Kong's parts closing at 16:10).
   EXPECT_TRUE(record_row_values(record, "990001",
-                                shown(EstimateSource::kService, 1.25, "2026-12-11 14:30")));
+                                shown(computed, 1.25, "2026-12-11 15:00", "2026-12-11", true)));
   EXPECT_FALSE(record_row_values(record, "990001",
-                                 shown(EstimateSource::kService, 1.25, "2026-12-11 14:30")));
-  // A later one for the same day replaces it, whatever its source.
+                                 shown(computed, 1.25, "2026-12-11 15:00", "2026-12-11", true)));
   EXPECT_TRUE(record_row_values(record, "990001",
-                                shown(EstimateSource::kComputed, 1.3, "2026-12-11 14:35")));
+                                shown(computed, 1.3, "2026-12-11 16:10", "2026-12-11", true)));
   // The published value: the change of its date, beside the estimate.
   EXPECT_TRUE(
       record_row_values(record, "990001", shown(EstimateSource::kPublished, 1.1, "2026-12-11")));
   EXPECT_FALSE(
       record_row_values(record, "990001", shown(EstimateSource::kPublished, 1.1, "2026-12-11")));
-  // The next morning, before an estimate: yesterday's published value again.
-  EXPECT_TRUE(record_row_values(record, "990001",
-                                shown(EstimateSource::kService, -0.5, "2026-12-14 09:35")));
+  // A feeder priced at New York's close: its target's close of 12-14 is the
+  // estimate of the value of 12-11.
+  EXPECT_TRUE(record_row_values(record, "990026",
+                                shown(service, -0.5, "2026-12-14 15:00", "2026-12-11", true)));
   const std::vector<RecordedDay> expected = {
       {.day = "2026-12-11",
        .estimate = 1.3,
-       .estimate_time = "2026-12-11 14:35",
-       .source = EstimateSource::kComputed,
+       .estimate_time = "2026-12-11 16:10",
+       .source = computed,
        .published = 1.1},
-      {.day = "2026-12-14", .estimate = -0.5, .estimate_time = "2026-12-14 09:35"},
   };
   auto days = record.days("990001");
   EXPECT_EQ(std::vector<RecordedDay>(days.begin(), days.end()), expected);
+  ASSERT_EQ(record.days("990026").size(), 1u);
+  EXPECT_EQ(record.days("990026")[0].day, "2026-12-11");
+  EXPECT_TRUE(is_closing_estimate(record.days("990026")[0]));
 
-  // Nothing from a failed fetch, a row without a number, a time without a
-  // date, or a code the file cannot carry.
+  // Nothing from a failed fetch, a row without a number, an estimate
+  // without the date of its value, or a code the file cannot carry.
   Fetched<FundEstimate> failed =
-      Fetched<FundEstimate>::failure(shown(EstimateSource::kService, 2.0, "2026-12-15 10:00"));
-  FundEstimate no_number = shown(EstimateSource::kService, 0, "2026-12-15 10:00");
+      Fetched<FundEstimate>::failure(shown(service, 2.0, "2026-12-15 15:00", "2026-12-15", true));
+  FundEstimate no_number = shown(service, 0, "2026-12-15 15:00", "2026-12-15", true);
   no_number.growth.reset();
   EXPECT_FALSE(record_row_values(record, "990001", failed));
   EXPECT_FALSE(record_row_values(record, "990001", no_number));
-  EXPECT_FALSE(record_row_values(record, "990001", shown(EstimateSource::kService, 1, "14:30")));
-  EXPECT_FALSE(
-      record_row_values(record, "99 001", shown(EstimateSource::kService, 1, "2026-12-15 10:00")));
+  EXPECT_FALSE(record_row_values(record, "990001", shown(service, 1, "15:00", "", true)));
+  EXPECT_FALSE(record_row_values(record, "99 001",
+                                 shown(service, 1, "2026-12-15 15:00", "2026-12-15", true)));
   EXPECT_FALSE(record.merge_estimate("990001", "2026-12-15", 1, "t", EstimateSource::kPublished));
-  EXPECT_EQ(record.days("990001").size(), 2u);
-  EXPECT_EQ(record.funds().size(), 1u);
+  EXPECT_EQ(record.days("990001").size(), 1u);
+  EXPECT_EQ(record.funds().size(), 2u);
 }
 
 // During the next day's session every answer still carries the last
 // published change: it lands on its own date, not on the estimate's day.
 TEST(EstimateRecord, ThePublishedChangeOfAnAnswerGoesToItsDate) {
   EstimateRecord record;
-  FundEstimate morning = shown(EstimateSource::kComputed, 0.8, "2026-12-14 10:00");
+  FundEstimate morning = shown(EstimateSource::kComputed, 0.8, "2026-12-14 10:00", "2026-12-14");
   morning.pdate = "2026-12-11";
   morning.published_change = -0.42;
   EXPECT_TRUE(record_row_values(record, "990021", morning));
   EXPECT_FALSE(record_row_values(record, "990021", morning));
-  const std::vector<RecordedDay> expected = {
-      {.day = "2026-12-11", .published = -0.42},
-      {.day = "2026-12-14",
-       .estimate = 0.8,
-       .estimate_time = "2026-12-14 10:00",
-       .source = EstimateSource::kComputed},
-  };
+  const std::vector<RecordedDay> expected = {{.day = "2026-12-11", .published = -0.42}};
   auto days = record.days("990021");
   EXPECT_EQ(std::vector<RecordedDay>(days.begin(), days.end()), expected);
 }
@@ -177,9 +190,54 @@ TEST(EstimateRecord, DamagedLinesAreSkippedAndGoodOnesKept) {
   auto days = record.days("990001");
   ASSERT_EQ(days.size(), 2u);
   EXPECT_EQ(days[0], (RecordedDay{.day = "2026-12-10", .published = 0.5}));
-  EXPECT_EQ(
-      days[1],
-      (RecordedDay{.day = "2026-12-11", .estimate = 1, .estimate_time = "t", .published = 1.5}));
+  EXPECT_EQ(days[1], (RecordedDay{.day = "2026-12-11",
+                                  .estimate = 1,
+                                  .estimate_time = "t",
+                                  .source = EstimateSource::kService,
+                                  .published = 1.5}));
+}
+
+// What earlier versions wrote reads on: with the source column, without it,
+// or with the columns in another order under their header; an estimate of
+// the old kind, not a closing one, stays in the file but counts for no line.
+TEST(EstimateRecord, OlderRecordsReadOn) {
+  const std::string lines[] = {
+      kHeader + "990001\t2026-12-10\t1.0000\t2026-12-10 15:00\tservice\t0.9000\n" +
+          "990001\t2026-12-11\t0.5000\t2026-12-11 10:00\tcomputed\t0.1000\n",
+      "code\tday\testimate\ttime\tpublished\n"
+      "990001\t2026-12-10\t1.0000\t2026-12-10 15:00\t0.9000\n"
+      "990001\t2026-12-11\t0.5000\t2026-12-11 10:00\t0.1000\n",
+      "code\tpublished\tday\ttime\testimate\n"
+      "990001\t0.9000\t2026-12-10\t2026-12-10 15:00\t1.0000\n"
+      "990001\t0.1000\t2026-12-11\t2026-12-11 10:00\t0.5000\n",
+  };
+  for (const std::string& text : lines) {
+    SCOPED_TRACE(text);
+    EstimateRecord record = read_estimate_record(text);
+    auto days = record.days("990001");
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].estimate, 1.0);
+    EXPECT_EQ(days[0].published, 0.9);
+    EXPECT_EQ(days[1].estimate_time, "2026-12-11 10:00");
+    EXPECT_TRUE(is_closing_estimate(days[0]));
+    EXPECT_FALSE(is_closing_estimate(days[1]));
+    EstimateDeviation deviation = estimate_deviation(record, "990001");
+    EXPECT_EQ(deviation.days, 1);
+    EXPECT_NEAR(deviation.mean, 0.1, 1e-9);
+    // Written back in today's layout, and read again as the same record.
+    EXPECT_EQ(read_estimate_record(estimate_record_text(record)), record);
+  }
+  // Without a source column, the estimate's source is unknown: written as
+  // an empty field.
+  EXPECT_NE(estimate_record_text(read_estimate_record(lines[1]))
+                .find("990001\t2026-12-11\t0.5000\t2026-12-11 10:00\t\t0.1000\n"),
+            std::string::npos);
+  // A first line that names no code and day columns is no header but a
+  // damaged line: the lines below read in today's layout.
+  EXPECT_EQ(read_estimate_record("code\tdate\n990001\t2026-12-10\t1\tt\tservice\t1\n")
+                .days("990001")
+                .size(),
+            1u);
 }
 
 TEST(EstimateRecord, LongFileKeepsThe250NewestDaysPerFund) {
@@ -197,32 +255,37 @@ TEST(EstimateRecord, LongFileKeepsThe250NewestDaysPerFund) {
   EXPECT_EQ(days.back().published, 2.0);  // the last line of the day
 }
 
-TEST(EstimateRecord, MeanGapOverTheNewest20DaysWithBothNumbers) {
+TEST(EstimateRecord, MeanGapOverTheNewest20TradingDaysWithBoth) {
   EstimateRecord record;
-  // Days 0-5: a gap of 9 points, outside the newest 20.
-  for (int n = 0; n < 6; ++n) {
-    record.merge_estimate("990001", day_number(n), 10, "t", EstimateSource::kService);
-    record.merge_published("990001", day_number(n), 1);
-  }
-  // Days 6-7 an estimate only, day 8 a published change only.
-  record.merge_estimate("990001", day_number(6), 5, "t", EstimateSource::kService);
-  record.merge_estimate("990001", day_number(7), 5, "t", EstimateSource::kService);
-  record.merge_published("990001", day_number(8), 5);
-  // Days 9-25: gaps of 0.1 below and above.
-  for (int n = 9; n < 26; ++n) {
-    record.merge_estimate("990001", day_number(n), n % 2 ? 1.0 : -1.0, "t",
+  auto both = [&](int n, double estimate, double published, const char* time = " 15:00") {
+    record.merge_estimate("990001", day_number(n), estimate, day_number(n) + time,
                           EstimateSource::kComputed);
-    record.merge_published("990001", day_number(n), n % 2 ? 0.9 : -0.9);
-  }
+    record.merge_published("990001", day_number(n), published);
+  };
+  // Days 0-5: a gap of 9 points, older than the newest 20 days with both.
+  for (int n = 0; n < 6; ++n) both(n, 10, 1);
+  // Days 6-25: gaps of 0.1 below and above, among them days that do not
+  // count: an estimate only, a published change only, an estimate of 14:30.
+  for (int n = 6; n < 26; ++n) both(n, n % 2 ? 1.0 : -1.0, n % 2 ? 0.9 : -0.9);
+  record.merge_estimate("990001", day_number(30), 5, close_of(day_number(30)),
+                        EstimateSource::kService);
+  record.merge_published("990001", day_number(31), 5);
+  both(32, 5, 0, " 14:30");
+  // A closing estimate on a later day than its value (New York's close).
+  both(33, 1.1, 1.0, "");
+  record.merge_estimate("990001", day_number(33), 1.1, day_number(34) + " 05:00",
+                        EstimateSource::kComputed);
   EstimateDeviation deviation = estimate_deviation(record, "990001");
-  EXPECT_EQ(deviation.days, 17);
+  EXPECT_EQ(deviation.days, 20);  // day 33 and days 7-25
   EXPECT_NEAR(deviation.mean, 0.1, 1e-9);
-  EXPECT_EQ(deviation_line(deviation), gbk("估值偏差:近17日平均0.10个百分点"));
+  EXPECT_EQ(deviation_line(deviation), gbk("估值偏差:近20个交易日平均0.10个百分点"));
 
-  EXPECT_EQ(deviation_line({.days = 3, .mean = 1.0 / 3}), gbk("估值偏差:近3日平均0.33个百分点"));
-  EXPECT_EQ(deviation_line({.days = 1, .mean = 12.5}), gbk("估值偏差:近1日平均12.50个百分点"));
+  EXPECT_EQ(deviation_line({.days = 3, .mean = 1.0 / 3}),
+            gbk("估值偏差:近3个交易日平均0.33个百分点"));
+  EXPECT_EQ(deviation_line({.days = 1, .mean = 12.5}),
+            gbk("估值偏差:近1个交易日平均12.50个百分点"));
   EXPECT_EQ(deviation_line(estimate_deviation(record, "990002")), gbk("估值偏差:暂无记录"));
-  record.merge_estimate("990002", "2026-12-11", 1, "t", EstimateSource::kService);
+  record.merge_estimate("990002", "2026-12-11", 1, "2026-12-11 15:00", EstimateSource::kService);
   EXPECT_EQ(deviation_line(estimate_deviation(record, "990002")), gbk("估值偏差:暂无记录"));
 }
 

@@ -6,6 +6,8 @@
 #include "app/column_sort.h"
 #include "app/detail_handler.h"
 #include "app/fund_rows.h"
+#include "app/holding_dialog.h"
+#include "app/portfolio_view.h"
 #include "app/watch_list.h"
 #include "app/watch_list_share.h"
 #include "funddata/source_chooser.h"
@@ -27,6 +29,10 @@ const std::vector<EventBinding> kEventTable = {
     {WindowEvent::kFundListHeaderClicked, sort_fund_list_by_column},
     {WindowEvent::kFundListLeftClick, show_fund_detail},
     {WindowEvent::kFundListRightClick, remove_selected_fund},
+    {WindowEvent::kFundListDoubleClick, edit_selected_holding},
+    {WindowEvent::kFundListMenuKey, show_fund_menu},
+    {WindowEvent::kSummaryToggled, toggle_daily_summary},
+    {WindowEvent::kReminderTick, remind_when_due},
 };
 
 struct Router {
@@ -35,17 +41,23 @@ struct Router {
   std::shared_ptr<FundSession> session;
   std::shared_ptr<EstimateRecordFile> record;
   std::shared_ptr<WindowRuns> runs;
+  std::shared_ptr<PortfolioFile> portfolio;
+  std::shared_ptr<Reminders> reminders;
 
   void dispatch(WindowEvent event, int column = -1) const {
     for (const EventBinding& binding : table) {
       if (binding.event != event) continue;
       if (binding.handler != nullptr) {
         const platform::HandlerRun run;
-        binding.handler(EventContext{.window = window,
-                                     .session = *session,
-                                     .record = *record,
-                                     .runs = *runs,
-                                     .column = column});
+        const EventContext context{.window = window,
+                                   .session = *session,
+                                   .record = *record,
+                                   .runs = *runs,
+                                   .portfolio = *portfolio,
+                                   .reminders = *reminders,
+                                   .column = column};
+        binding.handler(context);
+        show_portfolio(context);
       }
       return;
     }
@@ -57,14 +69,18 @@ struct Router {
 std::span<const EventBinding> event_table() { return kEventTable; }
 
 void wire_events(MainWindow& window, const Endpoints& endpoints,
-                 std::span<const EventBinding> table) {
+                 std::span<const EventBinding> table, const MarketClock& clock) {
   auto record = std::make_shared<EstimateRecordFile>();
   // The per-fund build records nothing (its service publishes no net values
   // to hold the estimates against).
   if (!uses_per_fund_estimates(endpoints)) record->load();
+  auto portfolio = std::make_shared<PortfolioFile>();
+  portfolio->load();
+  window.选择框1.set_checked(portfolio->portfolio().daily_summary);
   auto router = std::make_shared<const Router>(
-      Router{window, table, std::make_shared<FundSession>(FundSession{.endpoints = endpoints}),
-             record, std::make_shared<WindowRuns>()});
+      Router{window, table,
+             std::make_shared<FundSession>(FundSession{.endpoints = endpoints, .clock = clock}),
+             record, std::make_shared<WindowRuns>(), portfolio, std::make_shared<Reminders>()});
   auto on = [router](WindowEvent event) { return [router, event] { router->dispatch(event); }; };
   window.window.on_created(on(WindowEvent::kCreated));
   window.按钮1.on_clicked(on(WindowEvent::kImportClicked));
@@ -78,4 +94,8 @@ void wire_events(MainWindow& window, const Endpoints& endpoints,
       [router](int column) { router->dispatch(WindowEvent::kFundListHeaderClicked, column); });
   window.超级列表框1.on_left_click(on(WindowEvent::kFundListLeftClick));
   window.超级列表框1.on_right_click(on(WindowEvent::kFundListRightClick));
+  window.超级列表框1.on_double_click(on(WindowEvent::kFundListDoubleClick));
+  window.超级列表框1.on_menu_key(on(WindowEvent::kFundListMenuKey));
+  window.选择框1.on_toggled(on(WindowEvent::kSummaryToggled));
+  window.时钟2.on_elapsed(on(WindowEvent::kReminderTick));
 }

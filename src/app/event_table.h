@@ -10,6 +10,8 @@
 
 #include "app/estimate_record_file.h"
 #include "app/main_window.h"
+#include "app/portfolio_file.h"
+#include "app/reminders.h"
 #include "detail/fund_detail.h"
 #include "funddata/fund_session.h"
 
@@ -25,6 +27,10 @@ enum class WindowEvent {
   kFundListHeaderClicked,  // column header of 超级列表框1
   kFundListLeftClick,      // left click anywhere in 超级列表框1
   kFundListRightClick,     // right click anywhere in 超级列表框1
+  kFundListDoubleClick,    // left double click on a row of 超级列表框1
+  kFundListMenuKey,        // the keyboard's menu key in 超级列表框1
+  kSummaryToggled,         // 选择框1 changed by the user
+  kReminderTick,           // 时钟2
 };
 
 // What one window's handlers keep between events besides its controls, the
@@ -53,6 +59,8 @@ struct EventContext {
   FundSession& session;        // the endpoints, clock and what the services answered this run
   EstimateRecordFile& record;  // how the run's and earlier runs' estimates fared
   WindowRuns& runs;            // the window's runs in progress
+  PortfolioFile& portfolio;    // what the user holds, and its file
+  Reminders& reminders;        // what the run's reminders sent
   int column = -1;             // kFundListHeaderClicked: the clicked column, 0-based; else -1
 };
 
@@ -67,8 +75,11 @@ struct EventBinding {
 std::span<const EventBinding> event_table();
 
 // Connects every control event of `window` to the first handler `table`
-// names for it. Keeps one FundSession with a copy of `endpoints`, one
-// estimate record, read from its file now, and the window's runs, for the
-// window's life; `table` must outlive `window`.
+// names for it; after each handled event the holdings' cells, totals and
+// reminders follow the rows (show_portfolio). Keeps one FundSession with a
+// copy of `endpoints` and `clock`, one estimate record and the holdings,
+// each read from its file now, and the window's runs, for the window's
+// life; `table` must outlive `window`.
 void wire_events(MainWindow& window, const Endpoints& endpoints,
-                 std::span<const EventBinding> table = event_table());
+                 std::span<const EventBinding> table = event_table(),
+                 const MarketClock& clock = MarketClock());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "funddata/market_clock.h"
 #include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "listview/report_list.h"
@@ -48,6 +49,13 @@ void write_values(ReportList& list, const Text& code, const FundEstimate& estima
 Text time_cell(const FundEstimate& estimate) {
   // A published row without a date has nothing to mark.
   if (estimate.gztime.empty() && estimate.source == EstimateSource::kPublished) return {};
+  // An estimate of a value dated another day than its newest quote (a
+  // feeder priced at New York's close, a fund of US stocks) shows that
+  // value's date.
+  if (estimate.source != EstimateSource::kPublished && !estimate.value_date.empty() &&
+      estimate.value_date != stamp_day(estimate.gztime)) {
+    return estimate.value_date + source_marker(estimate.source);
+  }
   return estimate.gztime + source_marker(estimate.source);
 }
 
@@ -99,13 +107,19 @@ void recolour_fund_list(MainWindow& window) {
   ReportList& list = window.超级列表框1;
   clear_cell_colours(window.window, &list);
   int rows = list_row_count(list);
-  for (int row = 0; row < rows; ++row) {
-    bool rising = is_rising(list_get_cell(list, row, fund_column::kGrowth));
-    Colour text = rising ? kRisingText : kOtherText;
-    Colour background = rising ? kRisingBackground : kOtherBackground;
-    for (int column = 0; column < fund_column::kCount; ++column) {
-      set_cell_colour(window.window, list, row, column, text, background);
-    }
+  for (int row = 0; row < rows; ++row) colour_fund_row(window, row);
+}
+
+void colour_fund_row(MainWindow& window, int row) {
+  ReportList& list = window.超级列表框1;
+  bool rising = is_rising(list_get_cell(list, row, fund_column::kGrowth));
+  // The holding's cells follow the sign of its profit where it has one.
+  Text profit = list_get_cell(list, row, fund_column::kTodayProfit);
+  bool profit_rising = profit.empty() ? rising : is_rising(profit);
+  for (int column = 0; column < fund_column::kCount; ++column) {
+    bool up = column >= fund_column::kHeldShares ? profit_rising : rising;
+    set_cell_colour(window.window, list, row, column, up ? kRisingText : kOtherText,
+                    up ? kRisingBackground : kOtherBackground);
   }
 }
 

@@ -53,12 +53,17 @@ void note_shown_values(FundSession& session, EstimateRecordFile* record, const T
 EstimateRecordFile* row_record(const EventContext& context);
 
 // The text of column 5 for `estimate`: its time, followed by " 算" for a
-// computed estimate, or its date followed by " 净" for a published value.
+// computed estimate, or its date followed by " 净" for a published value;
+// an estimate of a value dated another day than its time shows that date.
 Text time_cell(const FundEstimate& estimate);
 
-// Forgets the fund list's colours, then colours the six cells of each row by
-// the growth in its column 3. Also used after a sort of the list.
+// Forgets the fund list's colours, then colours each row (colour_fund_row).
+// Also used after a sort of the list.
 void recolour_fund_list(MainWindow& window);
+// Colours the cells of the row at `row`: the six of its estimate by the
+// growth in its column 3, the two of its holding by the sign of the profit
+// shown (by the growth while none is shown).
+void colour_fund_row(MainWindow& window, int row);
 
 // The period of 时钟1 for the text of 编辑框2: its integer value in seconds
 // times 1000, clamped to the range of a signed 32-bit integer.

@@ -6,6 +6,7 @@ namespace {
 
 constexpr int kOuterWidth = 1213;
 constexpr int kOuterHeight = 676;
+constexpr int kReminderCheckMs = 30'000;
 
 std::vector<platform::ListColumn> columns(
     std::initializer_list<std::pair<const char*, int>> titles_and_widths) {
@@ -42,7 +43,9 @@ MainWindow::MainWindow()
                                                {"预估净值", 100},
                                                {"涨幅", 100},
                                                {"累计净值", 100},
-                                               {"更新时间", 150}}),
+                                               {"更新时间", 150},
+                                               {"持有份额", 100},
+                                               {"估算收益", 100}}),
                            .full_row_select = true,
                            .grid_lines = true,
                            .sort_descending = false}),
@@ -63,4 +66,7 @@ MainWindow::MainWindow()
                                                   .charset = platform::kCharsetGb2312}}),
       分组框4(window, {.geometry = {752, 274, 448, 224}, .text = gbk("基金概况")}),
       标签3(分组框4, {.geometry = {14, 24, 418, 176}, .text = {}, .word_wrap = true}),
-      按钮5(window, {.geometry = {752, 510, 152, 40}, .text = gbk("分享关注列表")}) {}
+      按钮5(window, {.geometry = {752, 510, 152, 40}, .text = gbk("分享关注列表")}),
+      选择框1(window, {.geometry = {920, 510, 280, 40}, .text = gbk("14:50 提醒今日估算收益")}),
+      标签5(window, {.geometry = {752, 558, 448, 40}, .text = {}, .word_wrap = true}),
+      时钟2({.parent = &window, .geometry = {1168, 558, 32, 32}, .period_ms = kReminderCheckMs}) {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/button.h"
+#include "platform/check_box.h"
 #include "platform/edit_box.h"
 #include "platform/group_box.h"
 #include "platform/label.h"
@@ -22,6 +23,8 @@ enum Column : int {
   kGrowth,          // 涨幅: the growth, which colours the row
   kNetValue,        // 累计净值
   kTime,            // 更新时间: the time, marked by the row's source
+  kHeldShares,      // 持有份额: the shares held, empty for a fund without a holding
+  kTodayProfit,     // 估算收益: the held shares' profit on the day of the row's values
   kCount,
 };
 }  // namespace fund_column
@@ -49,4 +52,7 @@ struct MainWindow {
   platform::GroupBox 分组框4;            // fund overview
   platform::Label 标签3;                 // the overview text
   platform::Button 按钮5;                // share the watch list as a QR code
+  platform::CheckBox 选择框1;            // the 14:50 summary reminder on or off
+  platform::Label 标签5;                 // the holdings' totals line
+  platform::Timer 时钟2;                 // looks every half minute whether a reminder is due
 };

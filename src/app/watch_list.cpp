@@ -130,14 +130,19 @@ void import_watch_list(const EventContext& context) {
   const ImportEntries read = read_import_entries(watch_list_path());
   const std::vector<Text>& codes = read.entries;
   // Line by line with the per-fund service; with today's services every
-  // code in one go, then the same adds line by line. A code whose request
-  // failed is no bad code: it is listed, to be filled by the next refresh.
+  // code in one go, then the same adds line by line. There a code whose
+  // request failed is no bad code: it is listed, to be filled by the next
+  // refresh. With the per-fund service, asked one code a request, a code
+  // whose request failed is refused as before (a code with a zero byte
+  // makes a request no service answers).
+  const bool list_unanswered = !uses_per_fund_estimates(context.session.endpoints);
   fetch_estimates_in_turn(
       context.session, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
       [&](const Text& code, const Fetched<FundEstimate>& estimate) {
-        AddResult result = add_fetched_fund_row(context.window, code, estimate,
-                                                {.notices = &boxes, .list_unanswered = true});
+        AddResult result =
+            add_fetched_fund_row(context.window, code, estimate,
+                                 {.notices = &boxes, .list_unanswered = list_unanswered});
         if (result == AddResult::kUnanswered) ++unanswered;
         if (result == AddResult::kAdded) note_shown_values(context.session, record, code, estimate);
       });

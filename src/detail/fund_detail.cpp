@@ -46,7 +46,8 @@ struct TodaysCurve {
 };
 
 // Today's curve of `code`: its estimate model over its parts' minute prices,
-// or, without one, the growth values this run's rows showed for it.
+// counting the moves since the value its row last showed, or, without one,
+// the growth values this run's rows showed for it.
 TodaysCurve todays_curve(const FundSession& session, const Text& code, const ModelOutcome& model,
                          const MinutePriceCache::Answers& prices) {
   if (model && *model) {
@@ -55,7 +56,10 @@ TodaysCurve todays_curve(const FundSession& session, const Text& code, const Mod
       auto found = prices.find(part.secid);
       table[part.secid] = found == prices.end() ? nullptr : found->second;
     }
-    IntradayCurve curve = intraday_curve(**model, table);
+    const FundEstimate* shown = session.shown.last_row(code);
+    IntradayCurve curve = intraday_curve(
+        **model,
+        {.prices = table, .nav_date = shown ? shown->pdate : Text(), .now = session.clock.now()});
     if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};
   }
   return {.curve = session.shown.of(code), .label = gbk("刷新估值")};

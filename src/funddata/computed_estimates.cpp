@@ -16,9 +16,8 @@ std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstima
     for (const ModelPart& part : model.value()->parts) secids.push_back(part.secid);
   }
   std::map<Text, Fetched<StockQuote>> quotes;
-  if (!secids.empty()) quotes = fetch_estimate_quotes(session.endpoints, session.clock, secids);
+  if (!secids.empty()) quotes = fetch_estimate_quotes(session.endpoints, secids);
   const QuoteTable answered = answered_values(quotes);
-  const long long now = session.clock.now();
 
   std::map<Text, ComputedOutcome> outcomes;
   for (std::size_t i = 0; i < funds.size(); ++i) {
@@ -37,7 +36,7 @@ std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstima
                                                            .quotes = answered,
                                                            .nav = funds[i].nav,
                                                            .nav_date = funds[i].nav_date,
-                                                           .reply_time = now}));
+                                                           .clock = session.clock}));
     }
   }
   return outcomes;

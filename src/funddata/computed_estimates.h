@@ -21,9 +21,9 @@ struct FundToEstimate {
   Text nav_date;  // the date of that value
 };
 
-// A fund's computed estimate; none when it has no model or the estimate is
-// not for a day after its net value's; a failure when a request it needed
-// (page, position, quotes) failed.
+// A fund's computed estimate; none when it has no model or no estimate of
+// its next published value (estimate_from_model); a failure when a request
+// it needed (page, allocation, position, quotes) failed.
 using ComputedOutcome = Fetched<std::optional<ComputedEstimate>>;
 
 // The outcome of each fund of `funds`, by code.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "funddata/market_clock.h"
+#include "funddata/part_moves.h"
 #include "text/number.h"
 
 namespace {
@@ -28,6 +29,11 @@ EstimateModel stock_model(const std::vector<StockHolding>& stocks,
 EstimateModel feeder_model(const Text& target_code, std::optional<double> fund_share) {
   return {
       .parts = {{target_secid(target_code), 100.0}}, .scale = scale_of(fund_share), .feeder = true};
+}
+
+bool priced_at_new_york_close(const std::vector<StockHolding>& target_stocks) {
+  EstimateModel stocks = stock_model(target_stocks);
+  return !stocks.parts.empty() && home_market(stocks) == Market::kUnitedStates;
 }
 
 bool meets_minimum_quoted_share(double weights) {
@@ -62,24 +68,41 @@ std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& in
   double nav = text_to_number(input.nav);
   if (!(nav > 0) || !std::isfinite(nav)) return std::nullopt;
 
-  ChangeTable changes;
-  std::optional<long long> newest;
+  // The parts with a change, and the session day of each one's quote.
+  std::vector<PartSession> sessions;
   for (const ModelPart& part : input.model.parts) {
     auto quote = input.quotes.find(part.secid);
     if (quote == input.quotes.end() || !quote->second.change_percent) continue;
     if (!std::isfinite(*quote->second.change_percent)) continue;
-    changes[part.secid] = *quote->second.change_percent;
-    if (quote->second.updated_at && (!newest || *quote->second.updated_at > *newest)) {
-      newest = quote->second.updated_at;
+    std::optional<Text> day;
+    if (quote->second.updated_at) {
+      day = session_day_of_quote(market_of_secid(part.secid), *quote->second.updated_at);
     }
+    sessions.push_back({.secid = part.secid, .session_day = day});
+  }
+  MoveJudgement judgement = judge_moves(input.model, sessions, input.nav_date, input.clock.now());
+  if (judgement.value_day.empty()) return std::nullopt;
+
+  ChangeTable changes;
+  std::optional<long long> newest;
+  for (const PartSession& part : sessions) {
+    const StockQuote& quote = input.quotes.at(part.secid);
+    if (!judgement.moved.contains(part.secid)) {
+      changes[part.secid] = 0;  // no move since the value: its weight stays
+      continue;
+    }
+    changes[part.secid] = *quote.change_percent;
+    if (!newest || *quote.updated_at > *newest) newest = quote.updated_at;
   }
   std::optional<double> growth = model_growth(input.model, changes);
-  if (!growth) return std::nullopt;
+  if (!growth || !newest) return std::nullopt;
 
-  Text time = china_time_text(newest ? *newest : input.reply_time);
-  if (!input.nav_date.empty() && stamp_day(time) <= input.nav_date) return std::nullopt;
+  std::optional<std::int64_t> close =
+      session_close(home_market(input.model), judgement.home_session);
   return ComputedEstimate{.gsz = fixed_number_text(nav * (1 + *growth / 100), 4),
                           .gszzl = fixed_number_text(*growth, 2),
-                          .gztime = time,
-                          .growth = *growth};
+                          .gztime = china_time_text(*newest),
+                          .growth = *growth,
+                          .value_date = judgement.value_day,
+                          .closing = close && *newest >= *close};
 }

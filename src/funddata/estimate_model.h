@@ -3,9 +3,9 @@
 // exchange-traded fund a feeder fund holds), their weights, the share of the
 // fund's net assets they stand for, the 20 % floor of a stock model, and the
 // estimate of a row from live quotes. The row's estimate and the intraday
-// curve both apply model_growth, so they agree at the same prices. Which
-// model a fund follows is chosen in funddata/model_choice.h. Pure: no
-// requests, no clock.
+// curve both apply model_growth to the moves funddata/part_moves.h counts,
+// so they agree at the same prices. Which model a fund follows is chosen in
+// funddata/model_choice.h. Pure: no requests; "now" is the clock given.
 #pragma once
 
 #include <map>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "funddata/holdings_service.h"
+#include "funddata/market_clock.h"
 #include "funddata/quote_service.h"
 #include "text/text.h"
 
@@ -30,6 +31,10 @@ struct EstimateModel {
   // True for a feeder fund estimated from its one target fund: no minimum
   // quoted share applies.
   bool feeder = false;
+  // True for a feeder whose target is priced at New York's close (a QDII
+  // fund of US stocks): the target's move in China's session of day D is the
+  // move of the value of the New York session before D.
+  bool priced_at_new_york_close = false;
 };
 
 // The stock model of `stocks`: each stock with a quote link, weighted by its
@@ -41,6 +46,11 @@ EstimateModel stock_model(const std::vector<StockHolding>& stocks,
 // none leaves it unscaled).
 EstimateModel feeder_model(const Text& target_code,
                            std::optional<double> fund_share = std::nullopt);
+
+// True when the stocks of a feeder's target (its holdings page) are priced
+// at New York's close: none trades on the mainland and the largest share of
+// their net value is listed in New York. False without stocks.
+bool priced_at_new_york_close(const std::vector<StockHolding>& target_stocks);
 
 // The smallest share of net value, in percent, that the quoted stocks of a
 // stock model must make up for an estimate.
@@ -68,21 +78,27 @@ struct ModelEstimateInput {
   const EstimateModel& model;
   const QuoteTable& quotes;
   Text nav = {};             // last unit net value ("1.4450")
-  Text nav_date = {};        // the date that value is for ("2026-07-21")
-  long long reply_time = 0;  // when the quote reply arrived, seconds since 1970 UTC
+  Text nav_date = {};        // the date that value is for ("2026-07-21"); empty or no date: unknown
+  const MarketClock& clock;  // "now", for a value without a date
 };
 
 // The computed row cells and the number behind the growth.
 struct ComputedEstimate {
-  Text gsz;           // NAV x (1 + g / 100), four decimals
-  Text gszzl;         // g, two decimals, without "%"
-  Text gztime;        // China time "YYYY-MM-DD HH:MM" of the newest quote used
-  double growth = 0;  // g
+  Text gsz = {};         // NAV x (1 + g / 100), four decimals
+  Text gszzl = {};       // g, two decimals, without "%"
+  Text gztime = {};      // China time "YYYY-MM-DD HH:MM" of the newest quote that moved
+  double growth = 0;     // g
+  Text value_date = {};  // the date of the published value this estimates
+  bool closing = false;  // made after the home market's session of its quotes closed
 };
 
-// g = model_growth of the quoted changes; the time is that of the newest
-// quote of a part used. Nothing when model_growth gives none, when the NAV is
-// not a positive number, or when the quotes' day is not later than nav_date:
-// the day's net value is out, and an estimate on top of it would count the
-// day's change twice.
+// The estimate of the fund's next published value after `nav_date`: g =
+// model_growth of the quoted changes, where each part that has not moved
+// since that value (judge_moves) counts with its weight and a change of 0.
+// Its time is that of the newest quote that moved; it is a closing estimate
+// when that quote came at or after the close of the home market's session
+// (15:00 China time, 16:00 New York time). Nothing when the NAV is not a
+// positive number, when judge_moves finds no next value (no home-market part
+// moved since nav_date, or the value is more than a session behind), or when
+// model_growth gives none.
 std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& input);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 // 2026-12-11 06:30:00 UTC, 14:30 in China.
 constexpr long long kAfternoon = 1796970600;
+const MarketClock kClock([] { return kAfternoon + 3600; });
 
 StockHolding holding(const char* secid, double share) {
   return {.secid = secid, .code = {}, .name = {}, .net_value_share = share};
@@ -49,15 +52,21 @@ TEST(EstimateModel, ComputedEstimateOfAScaledModelAndOfAFeeder) {
                        {"1.513100", {1.2, kAfternoon - 60}}};
   EstimateModel mixed = stock_model(
       {holding("1.601014", 9.5), holding("0.300012", 8.2), holding("0.000011", 7.1)}, 60.0);
-  std::optional<ComputedEstimate> scaled = estimate_from_model(
-      {.model = mixed, .quotes = quotes, .nav = "1.2000", .nav_date = "2026-12-10"});
+  std::optional<ComputedEstimate> scaled = estimate_from_model({.model = mixed,
+                                                                .quotes = quotes,
+                                                                .nav = "1.2000",
+                                                                .nav_date = "2026-12-10",
+                                                                .clock = kClock});
   ASSERT_TRUE(scaled);
   EXPECT_EQ(scaled->gszzl, "0.73");
   EXPECT_EQ(scaled->gsz, "1.2088");
 
   EstimateModel feeder = feeder_model("513100", 94.5);
-  std::optional<ComputedEstimate> target = estimate_from_model(
-      {.model = feeder, .quotes = quotes, .nav = "1.8000", .nav_date = "2026-12-10"});
+  std::optional<ComputedEstimate> target = estimate_from_model({.model = feeder,
+                                                                .quotes = quotes,
+                                                                .nav = "1.8000",
+                                                                .nav_date = "2026-12-10",
+                                                                .clock = kClock});
   ASSERT_TRUE(target);
   EXPECT_EQ(target->gszzl, "1.13");
   EXPECT_EQ(target->gsz, "1.8204");
@@ -126,7 +135,7 @@ TEST(EstimateModel, WeightsTheQuotedChangesByShare) {
                                                                .quotes = c.quotes,
                                                                .nav = c.nav,
                                                                .nav_date = "2026-12-10",
-                                                               .reply_time = kAfternoon + 3600});
+                                                               .clock = kClock});
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.what;
     if (!got) continue;
     EXPECT_EQ(got->gsz, c.expected->gsz) << c.what;
@@ -135,41 +144,217 @@ TEST(EstimateModel, WeightsTheQuotedChangesByShare) {
   }
 }
 
-TEST(EstimateModel, TimeIsTheNewestQuoteOrTheReplyInChinaTime) {
-  std::vector<StockHolding> holdings = {holding("1.600001", 15), holding("0.000002", 15)};
-  QuoteTable with_times = {{"1.600001", {1.0, kAfternoon - 300}}, {"0.000002", {1.0, kAfternoon}}};
-  QuoteTable without_times = {{"1.600001", {1.0, {}}}, {"0.000002", {1.0, {}}}};
-  // 16:00 UTC is past midnight in China: the next day.
-  constexpr long long kEvening = 1797004800;
-  EstimateModel model = stock_model(holdings);
-  auto time_of = [&](const QuoteTable& quotes) {
-    return estimate_from_model({.model = model,
-                                .quotes = quotes,
-                                .nav = "1.0",
-                                .nav_date = "2026-12-10",
-                                .reply_time = kEvening})
-        ->gztime;
-  };
-  EXPECT_EQ(time_of(with_times), "2026-12-11 14:30");
-  EXPECT_EQ(time_of(without_times), "2026-12-12 00:00");
+// China time of a clock reading there; New York's in December is 13 hours
+// behind China's.
+long long china(int month, int day, int hour, int minute) {
+  using namespace std::chrono;
+  sys_days date{year(2026) / month / day};
+  return (date.time_since_epoch() + hours(hour - 8) + minutes(minute)) / 1s;
+}
+long long new_york(int month, int day, int hour, int minute) {
+  return china(month, day, hour, minute) + 13 * 3600;
 }
 
-TEST(EstimateModel, NoEstimateOnceTheDaysNetValueIsPublished) {
-  std::vector<StockHolding> holdings = {holding("1.600001", 40)};
-  QuoteTable quotes = {{"1.600001", {1.0, kAfternoon}}};
-  EstimateModel model = stock_model(holdings);
-  auto estimate = [&](const char* nav_date) {
-    return estimate_from_model({.model = model,
-                                .quotes = quotes,
-                                .nav = "1.5",
-                                .nav_date = nav_date,
-                                .reply_time = kAfternoon});
+// Each market's calendar through the row's estimate: a part counts only
+// moves made after the value the estimate starts from, in its own market's
+// session; the estimate is of the fund's next value and carries its date.
+TEST(EstimateModel, CalendarCases) {
+  const EstimateModel mixed{.parts = {{"1.600519", 30}, {"116.00700", 30}}};
+  const EstimateModel with_us{.parts = {{"1.600519", 30}, {"105.AAPL", 30}}};
+  const EstimateModel us_stocks{.parts = {{"105.AAPL", 30}, {"106.BABA", 30}}};
+  EstimateModel qdii_feeder = feeder_model("513100");
+  qdii_feeder.priced_at_new_york_close = true;
+  const EstimateModel home_feeder = feeder_model("159941");
+  struct Case {
+    const char* what;
+    const EstimateModel& model;
+    QuoteTable quotes;
+    const char* nav_date;
+    long long now;
+    const char* growth;  // nullptr: no estimate, the row shows the published value
+    const char* value_date = "";
+    const char* time = "";
+    bool closing = false;
   };
-  EXPECT_FALSE(estimate("2026-12-11").has_value());
-  EXPECT_FALSE(estimate("2026-12-12").has_value());
-  ASSERT_TRUE(estimate("2026-12-10").has_value());
-  EXPECT_EQ(estimate("2026-12-10")->gsz, "1.5150");
-  EXPECT_TRUE(estimate("").has_value());
+  const Case cases[] = {
+      {"Hong Kong on holiday, the mainland open: Hong Kong's change is yesterday's",
+       mixed,
+       {{"1.600519", {1.0, china(12, 25, 10, 0)}}, {"116.00700", {3.0, china(12, 24, 16, 8)}}},
+       "2026-12-24",
+       china(12, 25, 10, 0),
+       "0.50",
+       "2026-12-25",
+       "2026-12-25 10:00"},
+      {"the mainland on holiday, Hong Kong open: no value that day",
+       mixed,
+       {{"1.600519", {1.0, china(9, 30, 15, 0)}}, {"116.00700", {2.0, china(10, 2, 10, 0)}}},
+       "2026-09-30",
+       china(10, 2, 10, 0),
+       nullptr},
+      {"the first day after that holiday looks a session behind (weekdays)",
+       mixed,
+       {{"1.600519", {1.0, china(10, 8, 10, 0)}}, {"116.00700", {2.0, china(10, 8, 10, 0)}}},
+       "2026-09-30",
+       china(10, 8, 10, 0),
+       nullptr},
+      {"Hong Kong's pre-opening before 09:30",
+       mixed,
+       {{"1.600519", {1.0, china(12, 10, 15, 0)}}, {"116.00700", {2.0, china(12, 11, 9, 15)}}},
+       "2026-12-10",
+       china(12, 11, 9, 15),
+       nullptr},
+      {"the mainland open, Hong Kong still in its auction",
+       mixed,
+       {{"1.600519", {1.0, china(12, 11, 9, 31)}}, {"116.00700", {2.0, china(12, 11, 9, 29)}}},
+       "2026-12-10",
+       china(12, 11, 9, 31),
+       "0.50",
+       "2026-12-11",
+       "2026-12-11 09:31"},
+      {"quotes without a usable f124",
+       mixed,
+       {{"1.600519", {1.0, std::nullopt}}, {"116.00700", {2.0, std::nullopt}}},
+       "2026-12-10",
+       china(12, 12, 10, 0),
+       nullptr},
+      {"Saturday: Friday's value is out",
+       mixed,
+       {{"1.600519", {1.0, china(12, 11, 15, 0)}}, {"116.00700", {2.0, china(12, 11, 16, 8)}}},
+       "2026-12-11",
+       china(12, 12, 10, 0),
+       nullptr},
+      {"Saturday before Friday's value is out: Friday's closing estimate",
+       mixed,
+       {{"1.600519", {1.0, china(12, 11, 15, 0)}}, {"116.00700", {2.0, china(12, 11, 16, 8)}}},
+       "2026-12-10",
+       china(12, 12, 10, 0),
+       "1.50",
+       "2026-12-11",
+       "2026-12-11 16:08",
+       true},
+      {"a US part: New York's session of the day before is in the value",
+       with_us,
+       {{"1.600519", {1.0, china(12, 11, 10, 0)}}, {"105.AAPL", {2.0, new_york(12, 10, 16, 0)}}},
+       "2026-12-10",
+       china(12, 11, 10, 0),
+       "0.50",
+       "2026-12-11",
+       "2026-12-11 10:00"},
+      {"US stocks alone: New York's day, closed at 05:00 in China",
+       us_stocks,
+       {{"105.AAPL", {2.0, new_york(12, 10, 16, 0)}},
+        {"106.BABA", {1.0, new_york(12, 10, 15, 59)}}},
+       "2026-12-09",
+       china(12, 11, 10, 0),
+       "1.50",
+       "2026-12-10",
+       "2026-12-11 05:00",
+       true},
+      {"US stocks during New York's session",
+       us_stocks,
+       {{"105.AAPL", {2.0, new_york(12, 10, 15, 0)}}, {"106.BABA", {1.0, new_york(12, 10, 15, 0)}}},
+       "2026-12-09",
+       china(12, 11, 4, 0),
+       "1.50",
+       "2026-12-10",
+       "2026-12-11 04:00"},
+      {"a QDII feeder before its value is out: the New York session before today",
+       qdii_feeder,
+       {{"1.513100", {1.2, china(12, 11, 14, 30)}}},
+       "2026-12-09",
+       china(12, 11, 14, 30),
+       "1.20",
+       "2026-12-10",
+       "2026-12-11 14:30"},
+      {"a QDII feeder at its target's close",
+       qdii_feeder,
+       {{"1.513100", {1.2, china(12, 11, 15, 0)}}},
+       "2026-12-09",
+       china(12, 11, 15, 1),
+       "1.20",
+       "2026-12-10",
+       "2026-12-11 15:00",
+       true},
+      {"a QDII feeder after its value is out",
+       qdii_feeder,
+       {{"1.513100", {1.2, china(12, 11, 14, 30)}}},
+       "2026-12-10",
+       china(12, 11, 20, 0),
+       nullptr},
+      {"a QDII feeder on Monday: Friday's New York session",
+       qdii_feeder,
+       {{"1.513100", {-0.6, china(12, 14, 10, 0)}}},
+       "2026-12-10",
+       china(12, 14, 10, 0),
+       "-0.60",
+       "2026-12-11",
+       "2026-12-14 10:00"},
+      {"a feeder priced at home: today's value",
+       home_feeder,
+       {{"0.159941", {-0.8, china(12, 11, 14, 30)}}},
+       "2026-12-10",
+       china(12, 11, 14, 30),
+       "-0.80",
+       "2026-12-11",
+       "2026-12-11 14:30"},
+      {"a value two sessions behind",
+       mixed,
+       {{"1.600519", {1.0, china(12, 11, 10, 0)}}, {"116.00700", {2.0, china(12, 11, 10, 0)}}},
+       "2026-12-09",
+       china(12, 11, 10, 0),
+       nullptr},
+      {"Monday after Friday's value: a weekend is no gap",
+       mixed,
+       {{"1.600519", {1.0, china(12, 14, 10, 0)}}, {"116.00700", {2.0, china(12, 14, 10, 0)}}},
+       "2026-12-11",
+       china(12, 14, 10, 0),
+       "1.50",
+       "2026-12-14",
+       "2026-12-14 10:00"},
+      {"no readable date of the value: today's moves only",
+       mixed,
+       {{"1.600519", {1.0, china(12, 11, 10, 0)}}, {"116.00700", {2.0, china(12, 10, 16, 8)}}},
+       "",
+       china(12, 11, 10, 5),
+       "0.50",
+       "2026-12-11",
+       "2026-12-11 10:00"},
+      {"no readable date, quotes of yesterday",
+       mixed,
+       {{"1.600519", {1.0, china(12, 10, 15, 0)}}, {"116.00700", {2.0, china(12, 10, 16, 8)}}},
+       "",
+       china(12, 11, 8, 0),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    long long now = c.now;
+    MarketClock clock([now] { return now; });
+    std::optional<ComputedEstimate> got = estimate_from_model({.model = c.model,
+                                                               .quotes = c.quotes,
+                                                               .nav = "1.0000",
+                                                               .nav_date = c.nav_date,
+                                                               .clock = clock});
+    ASSERT_EQ(got.has_value(), c.growth != nullptr) << c.what;
+    if (!got) continue;
+    EXPECT_EQ(got->gszzl, c.growth) << c.what;
+    EXPECT_EQ(got->value_date, c.value_date) << c.what;
+    EXPECT_EQ(got->gztime, c.time) << c.what;
+    EXPECT_EQ(got->closing, c.closing) << c.what;
+  }
+}
+
+TEST(EstimateModel, ATargetOfUsStocksIsPricedAtNewYorksClose) {
+  auto stocks = [](std::vector<std::pair<const char*, double>> list) {
+    std::vector<StockHolding> holdings;
+    for (auto [secid, share] : list) holdings.push_back(holding(secid, share));
+    return holdings;
+  };
+  EXPECT_TRUE(
+      priced_at_new_york_close(stocks({{"105.AAPL", 9}, {"105.MSFT", 8}, {"116.00700", 10}})));
+  EXPECT_FALSE(priced_at_new_york_close(stocks({{"105.AAPL", 9}, {"116.00700", 10}})));
+  EXPECT_FALSE(priced_at_new_york_close(stocks({{"105.AAPL", 9}, {"1.600519", 1}})));
+  EXPECT_FALSE(priced_at_new_york_close(stocks({{"", 9}})));
+  EXPECT_FALSE(priced_at_new_york_close({}));
 }
 
 }  // namespace

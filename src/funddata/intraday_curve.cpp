@@ -2,37 +2,44 @@
 
 #include <set>
 
-IntradayCurve intraday_curve(const EstimateModel& model, const MinutePriceTable& prices) {
-  // The parts with minute prices; the newest session among them.
+#include "funddata/part_moves.h"
+
+IntradayCurve intraday_curve(const EstimateModel& model, const CurveInput& input) {
+  // The parts with minute prices, and the session day of each one's series.
+  std::map<Text, const MinutePrices*> series;
+  std::vector<PartSession> sessions;
+  for (const ModelPart& part : model.parts) {
+    auto found = input.prices.find(part.secid);
+    if (found == input.prices.end() || found->second == nullptr || found->second->minutes.empty()) {
+      continue;
+    }
+    if (!series.emplace(part.secid, found->second.get()).second) continue;  // listed twice
+    sessions.push_back({.secid = part.secid, .session_day = found->second->date});
+  }
+  MoveJudgement judgement = judge_moves(model, sessions, input.nav_date, input.now);
+  IntradayCurve curve;
+  if (judgement.value_day.empty()) return curve;
+
   struct Track {
     const Text* secid;
     const std::vector<MinutePrice>* minutes;
     std::size_t next = 0;  // the first row not yet reached
   };
-  Text date;
-  for (const ModelPart& part : model.parts) {
-    auto found = prices.find(part.secid);
-    if (found == prices.end() || found->second == nullptr || found->second->minutes.empty()) {
-      continue;
-    }
-    if (found->second->date > date) date = found->second->date;
-  }
-  IntradayCurve curve;
-  if (date.empty()) return curve;
-
   std::vector<Track> tracks;
   std::set<int> marks;
-  std::set<Text> tracked;
-  for (const ModelPart& part : model.parts) {
-    auto found = prices.find(part.secid);
-    if (found == prices.end() || found->second == nullptr || found->second->date != date) continue;
-    if (!tracked.insert(part.secid).second) continue;  // a secid listed twice has one track
-    tracks.push_back({&found->first, &found->second->minutes});
-    for (const MinutePrice& minute : found->second->minutes) marks.insert(minute.session_minute);
+  ChangeTable changes;
+  for (const auto& [secid, prices] : series) {
+    if (!judgement.moved.contains(secid)) {
+      changes[secid] = 0;
+    } else if (prices->date != judgement.home_session) {
+      changes[secid] = prices->minutes.back().change_percent;
+    } else {
+      tracks.push_back({&secid, &prices->minutes});
+      for (const MinutePrice& minute : prices->minutes) marks.insert(minute.session_minute);
+    }
   }
 
-  curve.date = date;
-  ChangeTable changes;
+  curve.date = judgement.home_session;
   for (int mark : marks) {
     for (Track& track : tracks) {
       while (track.next < track.minutes->size() &&

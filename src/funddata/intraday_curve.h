@@ -1,9 +1,10 @@
 // A fund's estimated change through one trading session, minute by minute:
 // the estimate model of its row applied to the minute prices of its parts,
-// so the curve ends where a computed row stands at the same prices. Pure;
-// no requests.
+// counting the same moves as the row (funddata/part_moves.h), so the curve
+// ends where a computed row stands at the same prices. Pure; no requests.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,11 +27,21 @@ struct IntradayCurve {
   std::vector<CurvePoint> points = {};  // ascending marks, only where an estimate exists
 };
 
-// The curve of `model` over the newest session among its parts' minute
-// prices. At each mark where a part has a row, each part counts with its
-// latest change so far (a part has none before its first row); a part
-// without rows that session (suspended, or only an older session) is left
-// out, as the row leaves out a stock without a quote. A mark gets a point
-// when model_growth gives one there, so the minimum quoted share applies at
-// every mark.
-IntradayCurve intraday_curve(const EstimateModel& model, const MinutePriceTable& prices);
+// What the curve is drawn from besides the model.
+struct CurveInput {
+  const MinutePriceTable& prices;
+  Text nav_date = {};    // the date of the fund's last published value; empty or no date: unknown
+  std::int64_t now = 0;  // the market clock's "now", for a value without a date
+};
+
+// The curve of `model` over the session of its home-market parts that moved
+// since nav_date, each part's series being of its market's session on its
+// date. No curve when judge_moves finds no next value, as the row then
+// shows the published value. On that session, each part that moved counts
+// at each mark with its latest change so far (none before its first row); a
+// part that moved on another session (New York's) counts with its last
+// change throughout; a part that has not moved counts 0 with its weight; a
+// part without rows (suspended) is left out, as the row leaves out a stock
+// without a quote. A mark gets a point when model_growth gives one there, so
+// the minimum quoted share applies at every mark.
+IntradayCurve intraday_curve(const EstimateModel& model, const CurveInput& input);

@@ -17,6 +17,13 @@ std::shared_ptr<const MinutePrices> minutes(std::vector<std::pair<int, double>> 
   return std::make_shared<const MinutePrices>(std::move(prices));
 }
 
+// The curve of a fund whose last published value is of 2026-05-07, the
+// session before the minutes' default day.
+IntradayCurve curve_of(const EstimateModel& model, const MinutePriceTable& prices,
+                       Text nav_date = "2026-05-07") {
+  return intraday_curve(model, {.prices = prices, .nav_date = nav_date});
+}
+
 std::vector<std::pair<int, double>> points_of(const IntradayCurve& curve) {
   std::vector<std::pair<int, double>> points;
   for (const CurvePoint& point : curve.points) {
@@ -29,7 +36,7 @@ TEST(IntradayCurve, AStockWithoutARowKeepsItsLastChange) {
   EstimateModel model{.parts = {{"1.600001", 30}, {"0.000002", 10}}, .scale = 0.5};
   MinutePriceTable prices = {{"1.600001", minutes({{0, 1.0}, {1, 2.0}, {120, 3.0}})},
                              {"0.000002", minutes({{0, -1.0}, {121, -2.0}})}};
-  IntradayCurve curve = intraday_curve(model, prices);
+  IntradayCurve curve = curve_of(model, prices);
   EXPECT_EQ(curve.date, "2026-05-08");
   // (30 a + 10 b) / 40 x 0.5 at each mark where either stock has a row.
   std::vector<std::pair<int, double>> expected = {{0, (30 * 1.0 + 10 * -1.0) / 40 * 0.5},
@@ -57,7 +64,7 @@ TEST(IntradayCurve, EndsWhereTheRowStandsAtTheSamePrices) {
       {"1.600099", minutes({})},                         // suspended all day
       {"116.00981", nullptr},                            // minute prices refused
       {"0.000077", minutes({{10, 2.31}, {240, 2.5}})}};
-  IntradayCurve curve = intraday_curve(model, prices);
+  IntradayCurve curve = curve_of(model, prices);
   ASSERT_FALSE(curve.points.empty());
   EXPECT_EQ(curve.points.back().session_minute, 240);
 
@@ -70,27 +77,54 @@ TEST(IntradayCurve, EndsWhereTheRowStandsAtTheSamePrices) {
 
 TEST(IntradayCurve, ASuspendedStockDoesNotPullTheCurveToZero) {
   EstimateModel model{.parts = {{"1.600001", 30}, {"1.600099", 50}}};
-  for (auto suspended :
-       {minutes({}), minutes({{0, 5.0}}, "2026-05-07"), std::shared_ptr<const MinutePrices>()}) {
-    IntradayCurve curve = intraday_curve(
-        model, {{"1.600001", minutes({{0, 1.0}, {240, 1.0}})}, {"1.600099", suspended}});
+  for (auto suspended : {minutes({}), std::shared_ptr<const MinutePrices>()}) {
+    IntradayCurve curve =
+        curve_of(model, {{"1.600001", minutes({{0, 1.0}, {240, 1.0}})}, {"1.600099", suspended}});
     EXPECT_EQ(points_of(curve), (std::vector<std::pair<int, double>>{{0, 1.0}, {240, 1.0}}));
     EXPECT_EQ(curve.date, "2026-05-08");
   }
+}
+
+// The row's rules: a part whose session is not after the value counts 0 with
+// its weight (Hong Kong on holiday); without a home-market move there is no
+// curve (the mainland on holiday), as the row shows the published value.
+TEST(IntradayCurve, CountsOnlyMovesAfterTheValue) {
+  EstimateModel model{.parts = {{"1.600001", 30}, {"116.00700", 30}}};
+  IntradayCurve curve = curve_of(model, {{"1.600001", minutes({{0, 1.0}, {240, 2.0}})},
+                                         {"116.00700", minutes({{0, 3.0}}, "2026-05-07")}});
+  EXPECT_EQ(points_of(curve), (std::vector<std::pair<int, double>>{{0, 0.5}, {240, 1.0}}));
+  curve = curve_of(
+      model, {{"1.600001", minutes({{0, 1.0}}, "2026-05-07")}, {"116.00700", minutes({{0, 3.0}})}});
+  EXPECT_TRUE(curve.points.empty());
+  EXPECT_TRUE(curve.date.empty());
+  // A value two sessions behind gets no one-day curve either.
+  EXPECT_TRUE(curve_of(model, {{"1.600001", minutes({{0, 1.0}})}}, "2026-05-06").points.empty());
+
+  // A feeder priced at New York's close: its target's session of 05-08 moves
+  // the value of 05-07.
+  EstimateModel feeder{
+      .parts = {{"1.513100", 1}}, .feeder = true, .priced_at_new_york_close = true};
+  MinutePriceTable target = {{"1.513100", minutes({{0, 1.0}, {240, 2.0}})}};
+  EXPECT_TRUE(curve_of(feeder, target).points.empty());
+  EXPECT_EQ(points_of(curve_of(feeder, target, "2026-05-06")),
+            (std::vector<std::pair<int, double>>{{0, 1.0}, {240, 2.0}}));
+  // Without a readable date of the value, the session of the clock's day.
+  EXPECT_EQ(intraday_curve(feeder, {.prices = target, .now = 1778205600}).date,  // 05-08 10:00
+            "2026-05-08");
+  EXPECT_TRUE(intraday_curve(feeder, {.prices = target, .now = 1778292000}).points.empty());
 }
 
 TEST(IntradayCurve, TheMinimumQuotedShareHoldsAtEveryMinute) {
   // Each stock alone stands for 15 % of net value: no estimate until both
   // have traded.
   EstimateModel model{.parts = {{"1.600001", 15}, {"1.600002", 15}}};
-  IntradayCurve curve = intraday_curve(
-      model,
-      {{"1.600001", minutes({{0, 1.0}, {1, 1.0}, {2, 1.0}})}, {"1.600002", minutes({{2, 3.0}})}});
+  IntradayCurve curve = curve_of(model, {{"1.600001", minutes({{0, 1.0}, {1, 1.0}, {2, 1.0}})},
+                                         {"1.600002", minutes({{2, 3.0}})}});
   EXPECT_EQ(points_of(curve), (std::vector<std::pair<int, double>>{{2, 2.0}}));
 
   // A feeder's one target has no minimum.
   EstimateModel feeder{.parts = {{"1.513100", 1}}, .scale = 0.95, .feeder = true};
-  curve = intraday_curve(feeder, {{"1.513100", minutes({{0, 2.0}, {240, -1.0}})}});
+  curve = curve_of(feeder, {{"1.513100", minutes({{0, 2.0}, {240, -1.0}})}});
   EXPECT_EQ(points_of(curve), (std::vector<std::pair<int, double>>{{0, 1.9}, {240, -0.95}}));
 }
 
@@ -99,7 +133,7 @@ TEST(IntradayCurve, NoPricesNoCurve) {
   for (const MinutePriceTable& prices :
        {MinutePriceTable{}, MinutePriceTable{{"1.600001", minutes({})}},
         MinutePriceTable{{"1.600002", minutes({{0, 1.0}})}}}) {
-    IntradayCurve curve = intraday_curve(model, prices);
+    IntradayCurve curve = curve_of(model, prices);
     EXPECT_TRUE(curve.points.empty());
     EXPECT_TRUE(curve.date.empty());
   }

@@ -1,14 +1,65 @@
 #include "funddata/market_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "platform/time_zone.h"
 #include "text/characters.h"
 
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kChinaOffsetSeconds = 8 * 3600;
+
+constexpr const char* kNewYorkZone = "America/New_York";
+constexpr int kOpenMinute = 9 * 60 + 30;
+
+// The calendar date of "YYYY-MM-DD"; none for another text or a date that
+// does not exist.
+std::optional<std::chrono::sys_days> calendar_day(std::string_view text) {
+  using namespace std::chrono;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (!is_ascii_digit(text[i])) return std::nullopt;
+  }
+  int number = 0;
+  for (std::size_t i : {0u, 1u, 2u, 3u}) number = number * 10 + (text[i] - '0');
+  year_month_day date{year(number),
+                      month(static_cast<unsigned>((text[5] - '0') * 10 + (text[6] - '0'))),
+                      day(static_cast<unsigned>((text[8] - '0') * 10 + (text[9] - '0')))};
+  if (!date.ok()) return std::nullopt;
+  return sys_days(date);
+}
+
+Text date_text(std::chrono::sys_days day) {
+  using namespace std::chrono;
+  year_month_day date{day};
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return buffer;
+}
+
+bool is_weekday(std::chrono::sys_days day) {
+  std::chrono::weekday weekday{day};
+  return weekday != std::chrono::Saturday && weekday != std::chrono::Sunday;
+}
+
+// The wall-clock reading of `seconds` in `market`'s own time.
+std::optional<platform::CivilTime> market_time(Market market, std::int64_t seconds) {
+  if (market == Market::kUnitedStates) return platform::civil_time(kNewYorkZone, seconds);
+  using namespace std::chrono;
+  sys_seconds china = sys_seconds{seconds * 1s} + kChinaOffsetSeconds * 1s;
+  sys_days day = floor<days>(china);
+  year_month_day date{day};
+  hh_mm_ss time{china - day};
+  return platform::CivilTime{.year = static_cast<int>(date.year()),
+                             .month = static_cast<int>(static_cast<unsigned>(date.month())),
+                             .day = static_cast<int>(static_cast<unsigned>(date.day())),
+                             .hour = static_cast<int>(time.hours().count()),
+                             .minute = static_cast<int>(time.minutes().count())};
+}
 
 // The two-digit number at `text[at]`, or -1.
 int two_digits(std::string_view text, std::size_t at) {
@@ -27,16 +78,10 @@ std::int64_t MarketClock::now() const {
 }
 
 Text china_time_text(std::int64_t seconds) {
-  using namespace std::chrono;
-  sys_seconds china = sys_seconds{seconds * 1s} + kChinaOffsetSeconds * 1s;
-  sys_days day = floor<days>(china);
-  year_month_day date{day};
-  hh_mm_ss time{china - day};
+  platform::CivilTime time = *market_time(Market::kMainland, seconds);
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", static_cast<int>(date.year()),
-                static_cast<int>(static_cast<unsigned>(date.month())),
-                static_cast<int>(static_cast<unsigned>(date.day())),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", time.year, time.month, time.day,
+                time.hour, time.minute);
   return buffer;
 }
 
@@ -69,4 +114,71 @@ std::optional<int> session_minute_of(std::string_view stamp) {
     if (!is_ascii_digit(stamp[i])) return std::nullopt;
   }
   return session_minute(two_digits(stamp, 11), two_digits(stamp, 14));
+}
+
+Market market_of_secid(std::string_view secid) {
+  std::string_view number = secid.substr(0, secid.find('.'));
+  if (number == "0" || number == "1") return Market::kMainland;
+  if (number == "116" || number == "128") return Market::kHongKong;
+  if (number == "105" || number == "106" || number == "107") return Market::kUnitedStates;
+  return Market::kOther;
+}
+
+Text market_date(Market market, std::int64_t seconds) {
+  std::optional<platform::CivilTime> time = market_time(market, seconds);
+  if (!time) return {};
+  return date_text(std::chrono::sys_days(std::chrono::year_month_day(
+      std::chrono::year(time->year), std::chrono::month(static_cast<unsigned>(time->month)),
+      std::chrono::day(static_cast<unsigned>(time->day)))));
+}
+
+std::optional<Text> session_day_of_quote(Market market, std::int64_t seconds) {
+  std::optional<platform::CivilTime> time = market_time(market, seconds);
+  if (!time || time->hour * 60 + time->minute < kOpenMinute) return std::nullopt;
+  return market_date(market, seconds);
+}
+
+std::optional<std::int64_t> session_close(Market market, const Text& day) {
+  std::optional<std::chrono::sys_days> date = calendar_day(day);
+  if (!date) return std::nullopt;
+  std::chrono::year_month_day ymd{*date};
+  platform::CivilTime close{.year = static_cast<int>(ymd.year()),
+                            .month = static_cast<int>(static_cast<unsigned>(ymd.month())),
+                            .day = static_cast<int>(static_cast<unsigned>(ymd.day()))};
+  if (market == Market::kUnitedStates) {
+    close.hour = 16;
+    return platform::utc_seconds_of(kNewYorkZone, close);
+  }
+  using namespace std::chrono;
+  return (date->time_since_epoch() + 15h - kChinaOffsetSeconds * 1s) / 1s;
+}
+
+bool is_calendar_date(std::string_view day) { return calendar_day(day).has_value(); }
+
+bool is_weekday(const Text& day) {
+  std::optional<std::chrono::sys_days> date = calendar_day(day);
+  return date && is_weekday(*date);
+}
+
+Text weekday_before(const Text& day) {
+  std::optional<std::chrono::sys_days> date = calendar_day(day);
+  if (!date) return {};
+  std::chrono::sys_days before = *date - std::chrono::days(1);
+  while (!is_weekday(before)) before -= std::chrono::days(1);
+  return date_text(before);
+}
+
+int weekdays_between(const Text& after, const Text& before) {
+  std::optional<std::chrono::sys_days> first = calendar_day(after), last = calendar_day(before);
+  if (!first || !last || *last <= *first) return 0;
+  // Weekdays from a Monday up to (not including) a day, counted in whole
+  // weeks, so dates far apart cost no more than near ones.
+  auto weekdays_until = [](std::chrono::sys_days day) {
+    constexpr std::chrono::sys_days kMonday{std::chrono::days(4)};  // 1970-01-05
+    long long since = (day - kMonday).count();
+    long long weeks = since / 7 - (since % 7 < 0 ? 1 : 0);
+    long long rest = since - weeks * 7;
+    return weeks * 5 + std::min(rest, 5LL);
+  };
+  return static_cast<int>(weekdays_until(*last) - weekdays_until(*first + std::chrono::days(1)));
 }

@@ -1,8 +1,12 @@
-// The market's clock: China time (UTC+8, in which every quote, estimate and
-// net value is dated), the trading session's minutes (09:30-11:30 and
-// 13:00-15:00, the lunch break taking no time), the day of a time stamp, and
-// "now", which a test may set. The only reader of the system clock for fund
-// data. MarketClock is a plain value; copy freely.
+// The markets' clock: China time (UTC+8, in which net values, estimates and
+// mainland and Hong Kong quotes are dated), New York time for US-listed
+// quotes (from the system's time-zone database, daylight saving included),
+// each market's sessions and days, the trading session's minutes (09:30-11:30
+// and 13:00-15:00, the lunch break taking no time), and "now", which a test
+// may set. The only reader of the system clock for fund data. There is no
+// holiday calendar: a session is told by a quote's own stamped day, and where
+// only a calendar will do, weekdays stand in for sessions (see weekdays_between).
+// MarketClock is a plain value; copy freely.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +40,47 @@ std::int64_t china_day(std::int64_t seconds);
 // The date of a time stamp "YYYY-MM-DD HH:MM" (or of a date alone): its first
 // ten characters; empty for a shorter text.
 Text stamp_day(const Text& stamp);
+
+// Where a security trades, by the market number of its secid ("116.00700").
+enum class Market {
+  kMainland,      // Shanghai "1." and Shenzhen "0.": China time
+  kHongKong,      // "116." and "128.": China time too
+  kUnitedStates,  // "105.", "106." and "107.": New York time
+  kOther,         // any other market: dated in China time, as the mainland
+};
+Market market_of_secid(std::string_view secid);
+
+// The date ("YYYY-MM-DD") of `seconds` in `market`'s own time; empty when
+// the system's time-zone database lacks New York's zone.
+Text market_date(Market market, std::int64_t seconds);
+
+// The session day of a quote stamped at `seconds` (its f124): the stamp's
+// date in the market's own time when the stamp is at or after that day's
+// 09:30 open; none for a stamp before the open (a pre-opening, auction or
+// night quote still carries the last session's change) or an unknown zone.
+std::optional<Text> session_day_of_quote(Market market, std::int64_t seconds);
+
+// The moment `market`'s session of `day` closes, in seconds since 1970 UTC:
+// 15:00 China time (for Hong Kong too, whose parts' later close simply
+// gives a later estimate), 16:00 New York time. None for a text that is no
+// date.
+std::optional<std::int64_t> session_close(Market market, const Text& day);
+
+// True for a date "YYYY-MM-DD" that exists.
+bool is_calendar_date(std::string_view day);
+
+// The weekday calendar, the only one without a holiday list: true for a
+// date "YYYY-MM-DD" that falls on Monday to Friday.
+bool is_weekday(const Text& day);
+// The last Monday-to-Friday date before `day`; empty for a text that is no
+// date.
+Text weekday_before(const Text& day);
+// How many Monday-to-Friday dates lie strictly between `after` and
+// `before`: the sessions a fund's value missed, counting every weekday a
+// session. Its limit: a holiday on a weekday counts too, so on the first
+// session after one a value of the last session before it looks behind. 0
+// when either is no date or `before` is not later.
+int weekdays_between(const Text& after, const Text& before);
 
 // The last minute mark of a session: 09:30 is mark 0, 11:30 and 13:00 are
 // both mark 120 (the lunch break takes no time), 15:00 is mark 240.

@@ -41,6 +41,77 @@ TEST(MarketClock, ChinaTimeDaysAndStamps) {
   EXPECT_EQ(stamp_day("14:30"), "");
 }
 
+TEST(MarketClock, MarketsByTheirSecid) {
+  EXPECT_EQ(market_of_secid("1.600519"), Market::kMainland);
+  EXPECT_EQ(market_of_secid("0.000858"), Market::kMainland);
+  EXPECT_EQ(market_of_secid("116.00700"), Market::kHongKong);
+  EXPECT_EQ(market_of_secid("128.03690"), Market::kHongKong);
+  EXPECT_EQ(market_of_secid("105.AAPL"), Market::kUnitedStates);
+  EXPECT_EQ(market_of_secid("106.BABA"), Market::kUnitedStates);
+  EXPECT_EQ(market_of_secid("107.SPY"), Market::kUnitedStates);
+  EXPECT_EQ(market_of_secid("155.BP"), Market::kOther);
+  EXPECT_EQ(market_of_secid("11.600519"), Market::kOther);
+  EXPECT_EQ(market_of_secid(""), Market::kOther);
+}
+
+// A quote belongs to the session of its market's own day once that market
+// has opened; New York's day follows its daylight saving.
+TEST(MarketClock, AQuoteBelongsToItsOwnMarketsSession) {
+  struct Case {
+    const char* what;
+    Market market;
+    std::int64_t stamp;
+    std::optional<Text> day;
+  } cases[] = {
+      {"mainland at the open", Market::kMainland, 1796952600, "2026-12-11"},
+      {"mainland a minute before", Market::kMainland, 1796952540, std::nullopt},
+      {"Hong Kong pre-opening", Market::kHongKong, 1796952540, std::nullopt},
+      {"Hong Kong's close", Market::kHongKong, 1796970600 + 5400, "2026-12-11"},
+      {"after midnight in China", Market::kMainland, 1796918700, std::nullopt},
+      {"New York's close, 05:00 in China", Market::kUnitedStates, 1796936400, "2026-12-10"},
+      {"New York at 20:00", Market::kUnitedStates, 1796950800, "2026-12-10"},
+      {"New York pre-market", Market::kUnitedStates, 1796912940, std::nullopt},
+      {"New York's winter open", Market::kUnitedStates, 1796913000, "2026-12-10"},
+      {"New York's summer open", Market::kUnitedStates, 1782912600, "2026-07-01"},
+      {"a minute before it", Market::kUnitedStates, 1782912540, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(session_day_of_quote(c.market, c.stamp), c.day) << c.what;
+  EXPECT_EQ(market_date(Market::kUnitedStates, 1796936400), "2026-12-10");
+  EXPECT_EQ(market_date(Market::kHongKong, 1796936400), "2026-12-11");
+
+  EXPECT_EQ(session_close(Market::kMainland, "2026-12-11"), 1796972400);  // 07:00 UTC
+  EXPECT_EQ(session_close(Market::kHongKong, "2026-12-11"), 1796972400);
+  EXPECT_EQ(session_close(Market::kUnitedStates, "2026-12-10"), 1796936400);  // 21:00 UTC
+  EXPECT_EQ(session_close(Market::kUnitedStates, "2026-07-01"), 1782936000);  // 20:00 UTC
+  EXPECT_EQ(session_close(Market::kMainland, "2026-02-30"), std::nullopt);
+}
+
+TEST(MarketClock, WeekdaysStandInForSessions) {
+  EXPECT_TRUE(is_weekday("2026-12-11"));   // Friday
+  EXPECT_FALSE(is_weekday("2026-12-12"));  // Saturday
+  EXPECT_FALSE(is_weekday("2026-12-1"));
+  EXPECT_EQ(weekday_before("2026-12-14"), "2026-12-11");  // Monday: Friday
+  EXPECT_EQ(weekday_before("2026-12-11"), "2026-12-10");
+  EXPECT_EQ(weekday_before("2026-12-13"), "2026-12-11");  // Sunday
+  EXPECT_EQ(weekday_before("2027-01-01"), "2026-12-31");
+  EXPECT_EQ(weekday_before("junk"), "");
+  struct Case {
+    const char* after;
+    const char* before;
+    int weekdays;
+  } cases[] = {
+      {"2026-12-10", "2026-12-11", 0},    {"2026-12-09", "2026-12-11", 1},
+      {"2026-12-11", "2026-12-14", 0},  // a weekend
+      {"2026-12-10", "2026-12-14", 1},    {"2026-12-04", "2026-12-11", 4},
+      {"2026-09-30", "2026-10-08", 5},  // a holiday looks like missed sessions
+      {"2026-12-11", "2026-12-11", 0},    {"2026-12-11", "2026-12-09", 0},
+      {"2000-01-03", "2026-12-11", 7028}, {"", "2026-12-11", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(weekdays_between(c.after, c.before), c.weekdays) << c.after << " " << c.before;
+  }
+}
+
 TEST(MarketClock, NowIsTheGivenClockOrTheSystems) {
   std::int64_t now = 1796970600;
   MarketClock pinned([&] { return now; });

@@ -4,30 +4,45 @@
 
 namespace {
 
-// The model of one fund from its quarter data; `position` is null when it
-// was not asked (the fund's stocks are enough).
+template <typename Value>
+using Answers = std::map<Text, Fetched<Value>>;
+
+// The answer for `code` among `answers`; null when it was not asked.
+template <typename Value>
+const Fetched<Value>* answer_of(const Answers<Value>& answers, const Text& code) {
+  auto found = answers.find(code);
+  return found == answers.end() ? nullptr : &found->second;
+}
+
+// The model of one fund from its quarter data: `position` is null when it
+// was not asked (the fund's stocks are enough), `target_page` when there is
+// no target to ask about.
 ModelOutcome choose_model(const Fetched<FundHoldings>& holdings,
                           const Fetched<AssetAllocation>& allocation,
-                          const Fetched<FundPosition>* position) {
+                          const Fetched<FundPosition>* position,
+                          const Fetched<FundHoldings>* target_page) {
   if (holdings.failed()) return ModelOutcome::failure();
-  // A failed allocation leaves the estimate unscaled; it is asked again
-  // next time.
   if (position == nullptr) {
-    return std::optional(
-        stock_model(holdings->stocks, allocation ? allocation->stocks : std::nullopt));
+    if (allocation.failed()) return ModelOutcome::failure();
+    return std::optional(stock_model(holdings->stocks, allocation->stocks));
   }
   if (position->failed()) return ModelOutcome::failure();
   if ((*position)->target_code.empty()) return std::optional<EstimateModel>();
-  return std::optional(
-      feeder_model((*position)->target_code, allocation ? allocation->funds : std::nullopt));
+  if (allocation.failed() || target_page == nullptr || target_page->failed()) {
+    return ModelOutcome::failure();
+  }
+  EstimateModel model = feeder_model((*position)->target_code, allocation->funds);
+  // Where the target is priced: by the stocks of its own holdings page.
+  model.priced_at_new_york_close = priced_at_new_york_close((*target_page)->stocks);
+  return std::optional(model);
 }
 
 }  // namespace
 
 std::vector<ModelOutcome> estimate_models_of(FundSession& session, const std::vector<Text>& codes) {
   const Endpoints& endpoints = session.endpoints;
-  std::map<Text, Fetched<FundHoldings>> holdings;
-  std::map<Text, Fetched<AssetAllocation>> allocations;
+  Answers<FundHoldings> holdings;
+  Answers<AssetAllocation> allocations;
   FetchBatch pages;
   for (const Text& code : codes) {
     session.holdings.ask(pages, endpoints, session.clock.now(), code, holdings);
@@ -36,11 +51,21 @@ std::vector<ModelOutcome> estimate_models_of(FundSession& session, const std::ve
   pages.run();
 
   // A feeder is told by its page: too few quoted stocks.
-  std::map<Text, Fetched<FundPosition>> positions;
-  FetchBatch targets;
+  Answers<FundPosition> positions;
+  FetchBatch feeders;
   for (const auto& [code, page] : holdings) {
     if (page && !meets_minimum_quoted_share(linked_share(page->stocks))) {
-      session.positions.ask(targets, endpoints, session.clock.now(), code, positions);
+      session.positions.ask(feeders, endpoints, session.clock.now(), code, positions);
+    }
+  }
+  feeders.run();
+
+  Answers<FundHoldings> target_pages;
+  FetchBatch targets;
+  for (const auto& [code, position] : positions) {
+    if (position && !position->target_code.empty()) {
+      session.holdings.ask(targets, endpoints, session.clock.now(), position->target_code,
+                           target_pages);
     }
   }
   targets.run();
@@ -49,9 +74,10 @@ std::vector<ModelOutcome> estimate_models_of(FundSession& session, const std::ve
   std::vector<ModelOutcome> models;
   models.reserve(codes.size());
   for (const Text& code : codes) {
-    auto position = positions.find(code);
-    models.push_back(choose_model(holdings.at(code), allocations.at(code),
-                                  position == positions.end() ? nullptr : &position->second));
+    const Fetched<FundPosition>* position = answer_of(positions, code);
+    const Fetched<FundHoldings>* target_page =
+        position && *position ? answer_of(target_pages, (*position)->target_code) : nullptr;
+    models.push_back(choose_model(holdings.at(code), allocations.at(code), position, target_page));
   }
   return models;
 }

@@ -24,6 +24,8 @@ FundEstimate read_fund_estimate(const Text& reply) {
   return estimate;
 }
 
-FundEstimate fetch_estimate(const Text& code, const Endpoints& endpoints) {
-  return read_fund_estimate(fetch({estimate_url(endpoints.fund_estimate, code)})->page_text());
+Fetched<FundEstimate> fetch_estimate(const Text& code, const Endpoints& endpoints) {
+  Fetched<ReplyBody> reply = fetch({estimate_url(endpoints.fund_estimate, code)});
+  if (reply.failed()) return Fetched<FundEstimate>::failure();
+  return read_fund_estimate(reply->page_text());
 }

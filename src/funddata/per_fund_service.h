@@ -5,6 +5,7 @@
 #pragma once
 
 #include "funddata/endpoints.h"
+#include "funddata/fetched.h"
 #include "funddata/row_estimate.h"
 #include "text/text.h"
 
@@ -15,6 +16,8 @@ Text estimate_url(const Text& base, const Text& code);
 // reply lacks is empty. Always a service estimate.
 FundEstimate read_fund_estimate(const Text& reply);
 
-// Requests the estimate of `code` from `endpoints.fund_estimate`. A failed
-// request reads as a reply without any field, whatever its status.
-FundEstimate fetch_estimate(const Text& code, const Endpoints& endpoints);
+// Requests the estimate of `code` from `endpoints.fund_estimate`. A failure
+// when the request failed (no reply, a status other than 2xx), carrying a
+// row without any field; an answered reply without the fields (an unknown
+// code) is an answer with empty fields.
+Fetched<FundEstimate> fetch_estimate(const Text& code, const Endpoints& endpoints);

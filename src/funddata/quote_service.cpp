@@ -7,6 +7,10 @@
 
 namespace {
 
+// Later than any quote's time (the year 33658): a larger f124 is no time,
+// and converting it to an integer could overflow.
+constexpr double kLatestQuoteTime = 1e12;
+
 const Text& item_or_empty(const std::vector<Text>& items, std::size_t index) {
   static const Text kEmpty;
   return index < items.size() ? items[index] : kEmpty;
@@ -52,7 +56,7 @@ FetchRequest holding_quotes_request(const Endpoints& endpoints, const Text& seci
   return {stock_quote_url(endpoints.stock_quote, secid_list, QuoteRequestKind::kHoldingsList)};
 }
 
-Fetched<QuoteTable> read_estimate_quotes(const Utf8Text& reply_text, long long arrival_time) {
+Fetched<QuoteTable> read_estimate_quotes(const Utf8Text& reply_text) {
   std::optional<JsonValue> reply = parse_json(reply_text);
   if (!reply) return Fetched<QuoteTable>::failure();
   QuoteTable quotes;
@@ -64,17 +68,16 @@ Fetched<QuoteTable> read_estimate_quotes(const Utf8Text& reply_text, long long a
     Text market = json_whole_number_text(record.member("f13"));
     if (code.empty() || market.empty()) continue;
     std::optional<double> updated = json_number(record.member("f124"));
-    quotes.emplace(
-        market + "." + code,
-        StockQuote{.change_percent = json_number(record.member("f3")),
-                   .updated_at =
-                       updated && *updated > 0 ? static_cast<long long>(*updated) : arrival_time});
+    quotes.emplace(market + "." + code,
+                   StockQuote{.change_percent = json_number(record.member("f3")),
+                              .updated_at = updated && *updated > 0 && *updated < kLatestQuoteTime
+                                                ? std::optional(static_cast<long long>(*updated))
+                                                : std::nullopt});
   }
   return quotes;
 }
 
 std::map<Text, Fetched<StockQuote>> fetch_estimate_quotes(const Endpoints& endpoints,
-                                                          const MarketClock& clock,
                                                           const std::vector<Text>& secids) {
   return fetch_keyed_from_hosts(
       {endpoints.stock_quote, endpoints.stock_quote_backup}, secids, kSecidsPerQuoteRequest,
@@ -82,5 +85,5 @@ std::map<Text, Fetched<StockQuote>> fetch_estimate_quotes(const Endpoints& endpo
         return FetchRequest{
             stock_quote_url(host, comma_separated(piece), QuoteRequestKind::kEstimates)};
       },
-      [&](const Utf8Text& reply) { return read_estimate_quotes(reply, clock.now()); });
+      read_estimate_quotes);
 }

@@ -18,7 +18,6 @@
 #include "funddata/endpoints.h"
 #include "funddata/fetch.h"
 #include "funddata/fetched.h"
-#include "funddata/market_clock.h"
 #include "text/text.h"
 #include "text/utf8_text.h"
 
@@ -69,7 +68,7 @@ FetchRequest holding_quotes_request(const Endpoints& endpoints, const Text& seci
 // One security's quote as the estimates read it.
 struct StockQuote {
   std::optional<double> change_percent;  // f3; none for a suspended stock ("-")
-  std::optional<long long> updated_at;   // f124, seconds since 1970 UTC; none when absent
+  std::optional<long long> updated_at;   // f124, seconds since 1970 UTC; none when not usable
 };
 
 // Quotes by secid ("1.600519": f13, a dot, f12).
@@ -80,16 +79,15 @@ using QuoteTable = std::map<Text, StockQuote>;
 inline constexpr std::size_t kSecidsPerQuoteRequest = 120;
 
 // The quotes of one estimates reply by secid. A change that is not a number
-// ("-" for a suspended stock) is none; a quote without a numeric f124 takes
-// `arrival_time`. A failure when the reply is not JSON.
-Fetched<QuoteTable> read_estimate_quotes(const Utf8Text& reply, long long arrival_time);
+// ("-" for a suspended stock) is none; so is the time of a quote without a
+// positive numeric f124: when it arrived says nothing of the day its change
+// is of. A failure when the reply is not JSON.
+Fetched<QuoteTable> read_estimate_quotes(const Utf8Text& reply);
 
 // The quotes of the distinct non-empty `secids` by secid: one request per
 // 120 of them on `endpoints.stock_quote`, each failed one (no reply, a
 // status other than 2xx, a reply that is not JSON) tried once more on
 // `endpoints.stock_quote_backup`. The secids of a request that failed on
-// both are failures; secids the service does not know are absent. A quote
-// without a time takes the `clock`'s reading when its reply arrived.
+// both are failures; secids the service does not know are absent.
 std::map<Text, Fetched<StockQuote>> fetch_estimate_quotes(const Endpoints& endpoints,
-                                                          const MarketClock& clock,
                                                           const std::vector<Text>& secids);

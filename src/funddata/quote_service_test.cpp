@@ -21,20 +21,20 @@ TEST(EstimateQuotes, ReadsChangeAndTimeBySecid) {
       "{\"f2\":380.2,\"f3\":1.5,\"f12\":\"00700\",\"f13\":116,\"f14\":\"c\"},"
       "{\"f3\":2.0,\"f12\":\"000001\",\"f13\":\"-\"},"
       "{\"f3\":2.0,\"f13\":0}]}}";
-  Fetched<QuoteTable> quotes = read_estimate_quotes(Utf8Text(reply), 1234);
+  Fetched<QuoteTable> quotes = read_estimate_quotes(Utf8Text(reply));
   ASSERT_TRUE(quotes);
   ASSERT_EQ(quotes->size(), 3u);  // a record without market or code is no stock
   EXPECT_EQ(quotes->at("1.600519").change_percent, -0.35);
   EXPECT_EQ(quotes->at("1.600519").updated_at, 1796970600);
   EXPECT_FALSE(quotes->at("1.600099").change_percent.has_value());
   EXPECT_EQ(quotes->at("116.00700").change_percent, 1.5);
-  EXPECT_EQ(quotes->at("116.00700").updated_at, 1234);  // no f124: the reply's arrival
+  EXPECT_EQ(quotes->at("116.00700").updated_at, std::nullopt);  // no f124: no day known
 
   for (const char* empty : {"{\"rc\":0,\"data\":null}", "{\"rc\":100}", "[]"}) {
-    EXPECT_TRUE(read_estimate_quotes(Utf8Text(empty), 0).value().empty()) << empty;
+    EXPECT_TRUE(read_estimate_quotes(Utf8Text(empty)).value().empty()) << empty;
   }
   for (const char* broken : {"", "cb({\"data\":{}});", "<html>404</html>", "{\"data\":"}) {
-    EXPECT_FALSE(read_estimate_quotes(Utf8Text(broken), 0)) << broken;
+    EXPECT_FALSE(read_estimate_quotes(Utf8Text(broken))) << broken;
   }
 }
 
@@ -66,7 +66,7 @@ TEST(EstimateQuotes, OneRequestPer120DistinctSecids) {
   secids.push_back("1.610000");  // a repeat
   secids.push_back("");
   std::map<Text, Fetched<StockQuote>> quotes =
-      fetch_estimate_quotes({.stock_quote = server.url("")}, MarketClock(), secids);
+      fetch_estimate_quotes({.stock_quote = server.url("")}, secids);
   EXPECT_EQ(quotes.size(), 250u);
   EXPECT_EQ(answered(quotes), 250u);
   std::vector<ServedRequest> requests = server.requests();
@@ -92,12 +92,11 @@ TEST(EstimateQuotes, AFailedRequestLeavesItsStocksOut) {
   std::vector<Text> secids = {"1.600001"};
   for (int i = 0; i < 130; ++i) secids.push_back("0." + std::to_string(300000 + i));
   std::map<Text, Fetched<StockQuote>> quotes =
-      fetch_estimate_quotes({.stock_quote = server.url("")}, MarketClock(), secids);
+      fetch_estimate_quotes({.stock_quote = server.url("")}, secids);
   EXPECT_EQ(answered(quotes), 120u);  // the first request's; the second failed
   EXPECT_FALSE(quotes.at("1.600001").failed());
   EXPECT_TRUE(quotes.at("0.300125").failed());
-  EXPECT_EQ(answered(fetch_estimate_quotes({.stock_quote = "http://127.0.0.1:1"}, MarketClock(),
-                                           {"1.600001"})),
+  EXPECT_EQ(answered(fetch_estimate_quotes({.stock_quote = "http://127.0.0.1:1"}, {"1.600001"})),
             0u);
 }
 

@@ -41,6 +41,13 @@ struct FundEstimate {
   std::optional<double> growth = {};  // the number shown as gszzl; none when gszzl is empty
   Text pdate = {};                    // the date of dwjz ("2026-12-11"); empty when unknown
   std::optional<double> published_change = {};  // the change of dwjz on pdate; none when unknown
+  // The date of the published value the row's numbers are of: the value an
+  // estimate estimates (the first after dwjz), or a published row's own
+  // date; empty when unknown.
+  Text value_date = {};
+  // An estimate made once its market's session had closed: that value's
+  // closing estimate, the one the estimate record keeps.
+  bool closing = false;
 };
 
 // What column 5 shows after the time of a row from `source`, in GBK: " 算"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "funddata/computed_estimates.h"
+#include "funddata/market_clock.h"
 #include "funddata/per_fund_service.h"
 #include "funddata/valuation_service.h"
 #include "text/number.h"
@@ -15,20 +16,38 @@ std::optional<double> number_shown(const Text& text) {
   return text_to_number(text);
 }
 
+// What a row's source gives it: its value, growth and time, the date of
+// the value they are of, and whether an estimate is a closing one.
+struct SourceValues {
+  Text gsz;
+  Text gszzl;
+  Text gztime;
+  std::optional<double> growth;
+  Text value_date;
+  bool closing = false;
+};
+
 // A row of a fund the valuation service answered: its name and last net
 // value with that value's date and change, whatever the row's source, and
-// the source's own value, growth and time.
-FundEstimate row_values(const FundValuation& v, EstimateSource source, const Text& gsz,
-                        const Text& gszzl, const Text& gztime, std::optional<double> growth) {
+// the source's own values.
+FundEstimate row_values(const FundValuation& v, EstimateSource source, SourceValues own) {
   return {.name = v.name,
-          .gsz = gsz,
-          .gszzl = gszzl,
+          .gsz = std::move(own.gsz),
+          .gszzl = std::move(own.gszzl),
           .dwjz = v.nav,
-          .gztime = gztime,
+          .gztime = std::move(own.gztime),
           .source = source,
-          .growth = growth,
+          .growth = own.growth,
           .pdate = v.pdate,
-          .published_change = number_shown(v.nav_change)};
+          .published_change = number_shown(v.nav_change),
+          .value_date = std::move(own.value_date),
+          .closing = own.closing};
+}
+
+// True for a time stamp "YYYY-MM-DD HH:MM" at or after 15:00, the close of
+// the session of its day.
+bool at_or_after_close(const Text& stamp) {
+  return stamp.size() >= 16 && stamp.compare(11, 5, "15:00") >= 0;
 }
 
 }  // namespace
@@ -37,9 +56,23 @@ bool uses_per_fund_estimates(const Endpoints& endpoints) {
   return !endpoints.fund_estimate.empty();
 }
 
+std::optional<Text> current_service_estimate(const FundValuation& v, std::int64_t now) {
+  if (v.gsz.empty() && v.gszzl.empty()) return std::nullopt;
+  Text day = stamp_day(v.gztime);
+  if (!is_calendar_date(day)) return std::nullopt;
+  if (!is_calendar_date(v.pdate)) {
+    bool in_todays_session =
+        day == market_date(Market::kMainland, now) && session_minute_of(v.gztime).has_value();
+    return in_todays_session ? std::optional(day) : std::nullopt;
+  }
+  if (day <= v.pdate || weekdays_between(v.pdate, day) > 0) return std::nullopt;
+  return day;
+}
+
 std::vector<Fetched<FundEstimate>> fetch_estimates(const std::vector<Text>& codes,
                                                    FundSession& session) {
   std::map<Text, Fetched<FundValuation>> valuations = fetch_valuations(codes, session.endpoints);
+  const std::int64_t now = session.clock.now();
   // The funds the service names without a current estimate, in the order of
   // the codes, so the requests follow the list.
   std::vector<FundToEstimate> to_compute;
@@ -48,7 +81,7 @@ std::vector<Fetched<FundEstimate>> fetch_estimates(const std::vector<Text>& code
     auto found = valuations.find(code);
     if (found == valuations.end() || found->second.failed() || !seen.insert(code).second) continue;
     const FundValuation& v = found->second.value();
-    if (!v.name.empty() && !has_current_estimate(v)) {
+    if (!v.name.empty() && !current_service_estimate(v, now)) {
       to_compute.push_back({.code = code, .nav = v.nav, .nav_date = v.pdate});
     }
   }
@@ -69,15 +102,33 @@ std::vector<Fetched<FundEstimate>> fetch_estimates(const std::vector<Text>& code
     const FundValuation& v = found->second.value();
     auto own = computed.find(code);
     if (own == computed.end()) {
+      // Not computed: the service's own estimate is current, or the service
+      // named no fund (no name; the row is then refused or left empty).
       estimates.push_back(
-          row_values(v, EstimateSource::kService, v.gsz, v.gszzl, v.gztime, number_shown(v.gszzl)));
+          row_values(v, EstimateSource::kService,
+                     {.gsz = v.gsz,
+                      .gszzl = v.gszzl,
+                      .gztime = v.gztime,
+                      .growth = number_shown(v.gszzl),
+                      .value_date = current_service_estimate(v, now).value_or(Text()),
+                      .closing = at_or_after_close(v.gztime)}));
     } else if (own->second && *own->second) {
       const ComputedEstimate& c = **own->second;
-      estimates.push_back(
-          row_values(v, EstimateSource::kComputed, c.gsz, c.gszzl, c.gztime, c.growth));
+      estimates.push_back(row_values(v, EstimateSource::kComputed,
+                                     {.gsz = c.gsz,
+                                      .gszzl = c.gszzl,
+                                      .gztime = c.gztime,
+                                      .growth = c.growth,
+                                      .value_date = c.value_date,
+                                      .closing = c.closing}));
     } else {
-      FundEstimate published = row_values(v, EstimateSource::kPublished, v.nav, v.nav_change,
-                                          v.pdate, number_shown(v.nav_change));
+      FundEstimate published =
+          row_values(v, EstimateSource::kPublished,
+                     {.gsz = v.nav,
+                      .gszzl = v.nav_change,
+                      .gztime = v.pdate,
+                      .growth = number_shown(v.nav_change),
+                      .value_date = is_calendar_date(v.pdate) ? v.pdate : Text()});
       estimates.push_back(own->second.failed() ? Fetched<FundEstimate>::failure(published)
                                                : Fetched<FundEstimate>(published));
     }

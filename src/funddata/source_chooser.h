@@ -1,13 +1,16 @@
 // The one place that chooses where each fund's row comes from. A build with
 // an estimate host reads every row from the per-fund service. Otherwise the
 // valuation service answers for many funds at once, and each row shows, in
-// this order of preference: the service's estimate while it is for a day
-// after the published value; else an estimate computed for such a day; else
-// the published value. To add a source: its service file, an enumerator of
-// EstimateSource, and one branch here. Synchronous on the user-interface
-// thread; the requests let pending window events run.
+// this order of preference: the service's estimate while it is current (of
+// the fund's next published value); else an estimate computed for that
+// value; else the published value. Every estimate is of the first value
+// the fund publishes after the one it starts from, and carries that value's
+// date. To add a source: its service file, an enumerator of EstimateSource,
+// and one branch here. Synchronous on the user-interface thread; the
+// requests let pending window events run.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,16 +19,27 @@
 #include "funddata/fetched.h"
 #include "funddata/fund_session.h"
 #include "funddata/row_estimate.h"
+#include "funddata/valuation_service.h"
 #include "text/text.h"
 
 // True when the build reads estimates one fund per request from
 // `endpoints.fund_estimate`; false when it reads today's services.
 bool uses_per_fund_estimates(const Endpoints& endpoints);
 
+// The date of the published value the service's estimate in `v` is of (its
+// GZTIME's day), while that estimate is current: GZTIME's day is after
+// PDATE with no weekday between them (a value more than a session behind
+// gets no one-day estimate; see weekdays_between for the limit of that
+// calendar); without a readable PDATE, only while GZTIME is in today's
+// session, China time, by `now`. None when `v` holds no estimate or it is
+// not current: the service keeps its last estimate after the value is out.
+std::optional<Text> current_service_estimate(const FundValuation& v, std::int64_t now);
+
 // One row per code, in the order of `codes`, from today's services (one
 // valuation request per 50 codes):
-// - the service's estimate, when it is for a day after the published value;
-// - else an estimate computed for a day after it (funddata/computed_estimates.h);
+// - the service's estimate, while it is current;
+// - else an estimate computed for the fund's next value
+//   (funddata/computed_estimates.h);
 // - else the published value: gsz and dwjz NAV, gszzl NAVCHGRT, gztime PDATE.
 // A code the service does not know gets empty texts. A code whose request
 // failed is a failure; so is one whose computed estimate needed a request

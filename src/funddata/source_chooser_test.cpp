@@ -13,8 +13,11 @@ using testing_servers::ServedRequest;
 TEST(SourceChooser, EstimatesFollowTheOrderOfTheCodes) {
   LocalServer service([](const ServedRequest&) {
     return Reply{.body =
-                     "{\"data\":[{\"FCODE\":\"C1\",\"SHORTNAME\":\"nC1\",\"GSZ\":1},"
-                     "{\"FCODE\":\"C3\",\"SHORTNAME\":\"nC3\",\"GSZ\":3}],\"success\":true}"};
+                     "{\"data\":[{\"FCODE\":\"C1\",\"SHORTNAME\":\"nC1\",\"GSZ\":1,"
+                     "\"GZTIME\":\"2026-12-11 14:30\",\"PDATE\":\"2026-12-10\"},"
+                     "{\"FCODE\":\"C3\",\"SHORTNAME\":\"nC3\",\"GSZ\":3,"
+                     "\"GZTIME\":\"2026-12-11 15:00\",\"PDATE\":\"2026-12-10\"}],"
+                     "\"success\":true}"};
   });
   FundSession session{.endpoints = {.valuation = service.url("")}};
   std::vector<Fetched<FundEstimate>> estimates = fetch_estimates({"C3", "X", "C1", "C3"}, session);
@@ -22,6 +25,9 @@ TEST(SourceChooser, EstimatesFollowTheOrderOfTheCodes) {
   EXPECT_EQ(estimates[0]->gsz, "3.0000");
   EXPECT_EQ(estimates[0]->name, "nC3");
   EXPECT_EQ(estimates[0]->source, EstimateSource::kService);
+  EXPECT_EQ(estimates[0]->value_date, "2026-12-11");
+  EXPECT_TRUE(estimates[0]->closing);  // made at the close
+  EXPECT_FALSE(estimates[2]->closing);
   EXPECT_EQ(estimates[1]->name, "");  // unknown to the service: no row values, no failure
   EXPECT_EQ(estimates[1]->gsz, "");
   EXPECT_FALSE(estimates[1].failed());
@@ -37,6 +43,62 @@ TEST(SourceChooser, EstimatesFollowTheOrderOfTheCodes) {
   for (const Fetched<FundEstimate>& estimate : fetch_estimates({"C1", "C3"}, failing)) {
     EXPECT_TRUE(estimate.failed());
   }
+}
+
+// A service estimate is shown while it is of the fund's next value.
+TEST(SourceChooser, AServiceEstimateIsCurrentUntilItsValueIsOut) {
+  constexpr long long kMorning = 1796947200;    // 2026-12-11 08:00 in China
+  constexpr long long kAfternoon = 1796970600;  // 2026-12-11 14:30 in China
+  struct Case {
+    const char* what;
+    FundValuation fund;
+    long long now;
+    std::optional<Text> value_date;
+  } cases[] = {
+      {"after the published value",
+       {.gsz = "1.0", .gztime = "2026-12-11 14:30", .pdate = "2026-12-10"},
+       kAfternoon,
+       "2026-12-11"},
+      {"the value of its day is out",
+       {.gsz = "1.0", .gztime = "2026-12-11 15:00", .pdate = "2026-12-11"},
+       kAfternoon,
+       std::nullopt},
+      {"the value is two sessions behind",
+       {.gszzl = "1.0", .gztime = "2026-12-11 14:30", .pdate = "2026-12-09"},
+       kAfternoon,
+       std::nullopt},
+      {"Monday after Friday's value",
+       {.gsz = "1.0", .gztime = "2026-12-14 10:00", .pdate = "2026-12-11"},
+       kAfternoon,
+       "2026-12-14"},
+      {"no estimate",
+       {.gztime = "2026-12-11 14:30", .pdate = "2026-12-10"},
+       kAfternoon,
+       std::nullopt},
+      {"no time", {.gsz = "1.0", .pdate = "2026-12-10"}, kAfternoon, std::nullopt},
+      {"no PDATE, in today's session",
+       {.gsz = "1.0", .gztime = "2026-12-11 14:30"},
+       kAfternoon,
+       "2026-12-11"},
+      {"no PDATE, before today's session",
+       {.gsz = "1.0", .gztime = "2026-12-10 15:00"},
+       kMorning,
+       std::nullopt},
+      {"no PDATE, yesterday's estimate",
+       {.gsz = "1.0", .gztime = "2026-12-10 14:30"},
+       kAfternoon,
+       std::nullopt},
+      {"no PDATE, a time outside the session",
+       {.gsz = "1.0", .gztime = "2026-12-11 15:30"},
+       kAfternoon,
+       std::nullopt},
+      {"a PDATE that is no date",
+       {.gsz = "1.0", .gztime = "2026-12-11 14:30", .pdate = "2026-13-01"},
+       kAfternoon,
+       "2026-12-11"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(current_service_estimate(c.fund, c.now), c.value_date) << c.what;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "funddata/fetch.h"
 #include "funddata/json_fields.h"
-#include "funddata/market_clock.h"
 #include "funddata/query_text.h"
 #include "text/number.h"
 
@@ -55,13 +54,6 @@ Fetched<std::map<Text, FundValuation>> read_valuation_reply(const Utf8Text& repl
                                       .nav_change = field_text(fund, "NAVCHGRT", 2)});
   }
   return funds;
-}
-
-bool has_current_estimate(const FundValuation& v) {
-  if (v.gsz.empty() && v.gszzl.empty()) return false;
-  if (v.pdate.empty()) return true;
-  Text day = stamp_day(v.gztime);
-  return !day.empty() && day > v.pdate;
 }
 
 std::map<Text, Fetched<FundValuation>> fetch_valuations(const std::vector<Text>& codes,

@@ -27,12 +27,6 @@ struct FundValuation {
   Text nav_change = {};  // NAVCHGRT, change of that net value in percent, two decimals
 };
 
-// True when `v` holds an estimate (gsz or gszzl) for a day after its
-// published value: the date of its GZTIME is later than PDATE (or PDATE is
-// unknown). The service keeps its last estimate after the day's value is
-// out; that estimate is stale.
-bool has_current_estimate(const FundValuation& v);
-
 // The most codes one request carries.
 inline constexpr std::size_t kValuationCodesPerRequest = 50;
 

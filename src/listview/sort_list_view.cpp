@@ -91,9 +91,10 @@ Text sort_list_view(ReportList& list, int column, const SortOptions& options) {
   }
   if (!records.empty()) order.push_back(records.front().row);
 
-  // Writing the snapshot back over rows that were added, removed or renamed
-  // meanwhile would bring a removed fund back and drop another, so the sort
-  // gives up when the rows are no longer the ones it read. The rows are
+  // Writing the snapshot back over rows that were added, removed or changed
+  // meanwhile would bring a removed fund back, drop another, or put old
+  // values over a refresh's new ones, so the sort gives up when the rows are
+  // no longer the ones it read. The rows are
   // written back in one go, without processing events between them, so no
   // handler ever sees or changes a half-written list; the events are
   // processed afterwards, once per row written.

@@ -35,7 +35,8 @@ struct SortOptions {
 // such column), "排序类型不对" (unknown sort type), leaving the list untouched.
 // Only cell texts move; rows, their selection and their colours stay. Rows
 // with equal keys come out in the reverse of their order before the sort.
-// When rows are added or removed, or a column-0 text changes, while the sort
-// runs, it writes nothing back and returns "列表在排序时已改变", leaving the
-// list as it then is. Changes to other columns are overwritten.
+// When rows are added or removed, or any cell's text changes (a refresh that
+// ran during the sort), while the sort runs, it writes nothing back and
+// returns "列表在排序时已改变", leaving the list as it then is: old values are
+// never written over new ones.
 Text sort_list_view(ReportList& list, int column, const SortOptions& options = {});

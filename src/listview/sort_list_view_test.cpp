@@ -126,14 +126,14 @@ TEST_F(SortListViewTest, EqualKeysSwapOnEverySortInBothDirections) {
   EXPECT_EQ(column(1), (std::vector<Text>{"lower", "upper"}));
 }
 
-TEST_F(SortListViewTest, ProcessesEventsAndOverwritesOtherColumnsChangedMeanwhile) {
+TEST_F(SortListViewTest, ProcessesEventsAfterEveryRowAndComparison) {
   fill({{"b", "1"}, {"a", "2"}, {"c", "3"}});
   int calls = 0;
-  auto changing = [&] {
-    if (++calls == 2) list_set_cell(list, 0, 1, "changed");  // during the snapshot
+  auto rewriting = [&] {
+    // A refresh that writes the values a cell already holds changes nothing.
+    if (++calls == 2) list_set_cell(list, 0, 1, "1");
   };
-  // Row 0 was read before the change, so its old value is written back.
-  EXPECT_EQ(sort_list_view(list, 0, {.process_events = changing}), gbk("排序完成"));
+  EXPECT_EQ(sort_list_view(list, 0, {.process_events = rewriting}), gbk("排序完成"));
   EXPECT_EQ(rows(), (Rows{{"a", "2"}, {"b", "1"}, {"c", "3"}}));
   // 3 rows: 3 after the snapshot rows, 3 after the key rows, 2 + 1 in the
   // selection passes with 2 picks, 3 after the rewritten rows.
@@ -153,6 +153,10 @@ TEST_F(SortListViewTest, RowsChangedDuringTheSortAreNotOverwritten) {
       {"renamed",
        [](ReportList& l) { list_set_cell(l, 2, 0, "e"); },
        {{"b", "1"}, {"a", "2"}, {"e", "3"}}},
+      // A refresh's new value: the snapshot's old one must not go over it.
+      {"refreshed",
+       [](ReportList& l) { list_set_cell(l, 0, 1, "new"); },
+       {{"b", "new"}, {"a", "2"}, {"c", "3"}}},
   };
   for (const Case& c : cases) {
     fill({{"b", "1"}, {"a", "2"}, {"c", "3"}});

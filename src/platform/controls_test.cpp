@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/check_box.h"
 #include "platform/code_page.h"
 #include "platform/edit_box.h"
 #include "platform/group_box.h"
@@ -115,6 +116,19 @@ TEST_F(ControlsTest, PictureBoxTilesFromTheTopLeft) {
   }
 }
 
+TEST_F(ControlsTest, CheckBoxRaisesItsEventOnlyForTheUser) {
+  CheckBox box(window,
+               {.geometry = {10, 10, 200, 24}, .text = gbk_of("14:50提醒"), .checked = true});
+  EXPECT_EQ(box.text(), gbk_of("14:50提醒"));
+  std::vector<bool> seen;
+  box.on_toggled([&] { seen.push_back(box.checked()); });
+  box.click();
+  box.set_checked(true);  // the program's own change: no event
+  box.click();
+  EXPECT_EQ(seen, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(box.checked());
+}
+
 TEST_F(ControlsTest, MessageBoxRecorderAnswersWithoutBlocking) {
   MessageBoxRecorder recorder;
   message_box(gbk_of("基金代码有误！"), gbk_of("提示信息"));
@@ -131,6 +145,8 @@ class ListEventsTest : public ControlsTest {
     list.on_left_click([this] { events.push_back({'L', list.selected_rows()}); });
     list.on_right_click([this] { events.push_back({'R', list.selected_rows()}); });
     list.on_column_click([this](int column) { events.push_back({'H', {column}}); });
+    list.on_double_click([this] { events.push_back({'D', list.selected_rows()}); });
+    list.on_menu_key([this] { events.push_back({'M', list.selected_rows()}); });
   }
   struct Event {
     char kind;
@@ -155,6 +171,19 @@ TEST_F(ListEventsTest, ClicksSeeTheSelectionTheyMade) {
   probe::click_list(list, empty.left + 5, empty.top + 5, probe::MouseButton::kLeft);
   EXPECT_EQ(events, (std::vector<Event>{{'L', {1}}, {'R', {2}}, {'R', {}}, {'R', {1}}, {'L', {}}}));
   EXPECT_TRUE(list.selected_rows().empty());
+}
+
+TEST_F(ListEventsTest, DoubleClickOnARowAndTheMenuKeyHaveEventsOfTheirOwn) {
+  Rect row2 = probe::cell_rect(list, 2, 1);
+  Rect empty = probe::empty_area(list);
+  probe::double_click_list(list, row2.left + 5, row2.top + 3);
+  probe::press_menu_key(list);
+  probe::double_click_list(list, empty.left + 5, empty.top + 5);  // no row: the click alone
+  probe::press_menu_key(list);
+  // The mouse's right button keeps its own event; no menu key comes of it.
+  probe::click_list(list, row2.left + 5, row2.top + 3, probe::MouseButton::kRight);
+  EXPECT_EQ(events, (std::vector<Event>{
+                        {'L', {2}}, {'D', {2}}, {'M', {2}}, {'L', {}}, {'M', {}}, {'R', {2}}}));
 }
 
 TEST_F(ListEventsTest, HeaderClickCarriesTheColumn) {

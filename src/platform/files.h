@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,23 @@ struct ReplaceOptions {
   // When not empty and the target is created new, it gets the permission
   // bits of this file instead of the usual ones of a new file.
   std::string permissions_from;
+};
+
+// A lock file held by this process for as long as the object lives.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+enum class LockOutcome {
+  kTaken,          // the lock is this process's
+  kHeldElsewhere,  // another running process holds it
+  kUnavailable,    // no lock file can be made or read there (permissions, I/O)
+};
+
+struct LockAttempt {
+  LockOutcome outcome = LockOutcome::kUnavailable;
+  std::unique_ptr<FileLock> lock = {};  // set when taken
 };
 
 class FileSystem {
@@ -72,6 +90,12 @@ class FileSystem {
   // named; both are in one folder. False, with both names as they were, on
   // failure (`from` missing, a folder that takes no new name).
   virtual bool rename_file(const std::string& from, const std::string& to);
+
+  // Takes the lock file `path` until the returned lock goes away. A lock
+  // left behind by a process that is no longer running (one that crashed)
+  // is taken over; one held by a running process, however old, is not. The
+  // base class locks the real disk (QLockFile).
+  virtual LockAttempt lock_file(const std::string& path);
 };
 
 // The real file system of the process.

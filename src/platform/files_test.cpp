@@ -321,3 +321,44 @@ TEST_F(DiskFilesTest, KilledSaveLeavesTheOldListOrTheNewOneWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// One copy of the program holds its lock file; a second is refused while the
+// first runs, and takes the lock once it is released or its owner died
+// without releasing it (a crash).
+TEST_F(DiskFilesTest, LockFileIsHeldUntilReleasedOrItsOwnerDies) {
+  const std::string path = dir / "gzlist.txt.lock";
+  platform::LockAttempt first = disk.lock_file(path);
+  ASSERT_EQ(first.outcome, platform::LockOutcome::kTaken);
+  ASSERT_NE(first.lock, nullptr);
+  platform::LockAttempt second = disk.lock_file(path);
+  EXPECT_EQ(second.outcome, platform::LockOutcome::kHeldElsewhere);
+  EXPECT_EQ(second.lock, nullptr);
+  first.lock.reset();
+  EXPECT_EQ(disk.lock_file(path).outcome, platform::LockOutcome::kTaken);
+
+  // A child takes the lock and ends without releasing it.
+  pid_t child = ::fork();
+  if (child == 0) {
+    platform::LockAttempt held = platform::disk_file_system().lock_file(path);
+    ::_exit(held.outcome == platform::LockOutcome::kTaken ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(disk.lock_file(path).outcome, platform::LockOutcome::kTaken);
+
+  // A folder that takes no new file has no lock to give.
+  fs::create_directory(dir / "closed");
+  fs::permissions(dir / "closed",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_TRUE(run_unprivileged([&] {
+    return platform::disk_file_system().lock_file(dir / "closed" / "gzlist.txt.lock").outcome ==
+           platform::LockOutcome::kUnavailable;
+  }));
+}
+
+}  // namespace

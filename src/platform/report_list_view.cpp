@@ -1,6 +1,7 @@
 #include "platform/report_list_view.h"
 
 #include <QAbstractTableModel>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/handles.h"
 #include "platform/native_widget.h"
@@ -157,6 +159,8 @@ struct ReportListView::Impl {
   std::function<void(int)> column_click;
   std::function<void()> left_click;
   std::function<void()> right_click;
+  std::function<void()> double_click;
+  std::function<void()> menu_key;
 
   // Custom-draw state of the paint in progress.
   bool notify_items = false;
@@ -300,17 +304,32 @@ class ListWidget : public QTableView {
   }
 
   void mouseDoubleClickEvent(QMouseEvent* event) override {
-    // The second press of a double click selects but raises no click.
+    // The second press of a double click selects but raises no click; on a
+    // row, its left release raises the double click.
     mousePressEvent(event);
     pressed_ = Qt::NoButton;
+    double_pressed_ =
+        event->button() == Qt::LeftButton && !selectionModel()->selectedRows().empty();
   }
 
   void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
 
+  // The mouse's right button keeps its click; the keyboard's menu key (or
+  // Shift+F10) raises the menu key event.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard && impl_->menu_key) impl_->menu_key();
+  }
+
   void mouseReleaseEvent(QMouseEvent* event) override {
     Qt::MouseButton pressed = pressed_;
     pressed_ = Qt::NoButton;
+    bool double_pressed = std::exchange(double_pressed_, false);
     event->accept();
+    if (double_pressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()) && impl_->double_click) {
+      impl_->double_click();
+    }
     if (pressed != event->button() || !rect().contains(event->position().toPoint())) return;
     if (pressed == Qt::LeftButton && impl_->left_click) impl_->left_click();
     if (pressed == Qt::RightButton && impl_->right_click) impl_->right_click();
@@ -319,6 +338,7 @@ class ListWidget : public QTableView {
  private:
   ReportListView::Impl* impl_;
   Qt::MouseButton pressed_ = Qt::NoButton;
+  bool double_pressed_ = false;
 };
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -431,8 +451,8 @@ void ReportListView::set_cell_text(int row, int column, const std::string& text)
     impl.model.changed(row, column);
     return;
   }
+  ++impl.revision;
   if (column == 0) {
-    ++impl.revision;
     impl.order_breaks -= impl.order_break(row - 1) + impl.order_break(row);
     if (impl.folding != nullptr) impl.index.remove(impl.by_caption, impl.folding(cell), id);
     cell = text;
@@ -555,6 +575,14 @@ void ReportListView::repaint() { impl_->view->viewport()->update(); }
 
 void ReportListView::on_column_click(std::function<void(int)> handler) {
   impl_->column_click = std::move(handler);
+}
+
+void ReportListView::on_double_click(std::function<void()> handler) {
+  impl_->double_click = std::move(handler);
+}
+
+void ReportListView::on_menu_key(std::function<void()> handler) {
+  impl_->menu_key = std::move(handler);
 }
 
 void ReportListView::on_left_click(std::function<void()> handler) {

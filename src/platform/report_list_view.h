@@ -77,7 +77,7 @@ class ReportListView : public Control {
   // Selects the row alone; a missing row leaves nothing selected.
   void select_row(int row);
 
-  // Grows whenever a row is inserted or removed or a column-0 text changes.
+  // Grows whenever a row is inserted or removed or a cell's text changes.
   long long revision() const;
 
   ListViewMode mode() const;
@@ -99,6 +99,11 @@ class ReportListView : public Control {
   // Left and right click anywhere in the list, empty space included.
   void on_left_click(std::function<void()> handler);
   void on_right_click(std::function<void()> handler);
+  // A left double click on a row, after its first click's event and with the
+  // row selected.
+  void on_double_click(std::function<void()> handler);
+  // The keyboard's menu key (or Shift+F10) while the list has the focus.
+  void on_menu_key(std::function<void()> handler);
 
   struct Impl;
 

@@ -1,6 +1,7 @@
 #include "sample_server/minute_trends.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -34,7 +35,8 @@ unsigned seed_of(std::string_view secid) {
 // The rows of a stock whose change runs from about 0 to `change` percent
 // (reached at `last_mark`, with a close of `last_price`), wandering on the
 // way by a sine wave that is zero at both ends.
-std::string rows(const SampleStock& stock, double pre_close, int last_mark) {
+std::string rows(const SampleStock& stock, double pre_close, int last_mark,
+                 const std::string& date) {
   unsigned seed = seed_of(stock.secid);
   double change = std::stod(stock.change);
   double wave = (seed % 2 == 0 ? 0.35 : -0.35) * (1 + seed % 3);
@@ -55,9 +57,9 @@ std::string rows(const SampleStock& stock, double pre_close, int last_mark) {
     // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies
     // in a long concatenation written with "+" at -O3.
     for (const std::string& piece :
-         {std::string("\"").append(kMinuteDate).append(" ").append(clock_of(mark)),
-          number("%.2f", open), close_text, number("%.2f", std::max(open, close)),
-          number("%.2f", std::min(open, close)), std::to_string(volume), number("%.2f", amount),
+         {std::string("\"").append(date).append(" ").append(clock_of(mark)), number("%.2f", open),
+          close_text, number("%.2f", std::max(open, close)), number("%.2f", std::min(open, close)),
+          std::to_string(volume), number("%.2f", amount),
           number("%.3f", amount_total / volume_total / 100)}) {
       out.append(piece).append(",");
     }
@@ -67,9 +69,19 @@ std::string rows(const SampleStock& stock, double pre_close, int last_mark) {
   return out;
 }
 
+// The China date of `seconds`, "YYYY-MM-DD".
+std::string china_date(long long seconds) {
+  using namespace std::chrono;
+  year_month_day date{floor<days>(sys_seconds{seconds * 1s} + 8h)};
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return buffer;
+}
+
 }  // namespace
 
-std::string minute_trends_reply(std::string_view secid) {
+std::string minute_trends_reply(std::string_view secid, const QuoteTimes& times) {
   const SampleStock* stock = find_stock(secid);
   if (stock == nullptr) return "{\"rc\":0,\"rt\":10,\"svr\":1,\"lt\":1,\"full\":0,\"data\":null}";
   std::string_view id = stock->secid;
@@ -80,8 +92,10 @@ std::string minute_trends_reply(std::string_view secid) {
   double pre_close =
       suspended ? 10.0 : std::stod(stock->price) / (1 + std::stod(stock->change) / 100);
   std::string pre_close_text = number("%.17g", pre_close);
+  auto shifted = times.find(market_of(*stock));
+  std::string date = shifted == times.end() ? kMinuteDate : china_date(shifted->second);
   std::string trends =
-      suspended ? "" : rows(*stock, pre_close, id == "0.002015" ? kCutShortLastMark : 240);
+      suspended ? "" : rows(*stock, pre_close, id == "0.002015" ? kCutShortLastMark : 240, date);
   return "{\"rc\":0,\"rt\":10,\"svr\":1,\"lt\":1,\"full\":0,\"data\":{\"code\":\"" +
          std::string(stock->code) + "\",\"market\":" + market +
          ",\"type\":6,\"status\":0,"

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "sample_server/stock_quotes.h"
+
 namespace sample {
 
 // The session every series belongs to: the day of the sample quotes.
@@ -27,6 +29,8 @@ inline constexpr int kCutShortLastMark = 210;
 // the server does not know has "data" null. Known beyond the stocks of
 // stock_quotes.h: the target funds "1.513100" (rising) and "0.159941"
 // (falling), unless the quote table lists them, whose values then count.
-std::string minute_trends_reply(std::string_view secid);
+// A market given a time in `times` has its session on that time's China
+// date instead of kMinuteDate.
+std::string minute_trends_reply(std::string_view secid, const QuoteTimes& times = {});
 
 }  // namespace sample

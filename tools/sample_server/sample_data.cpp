@@ -8,7 +8,7 @@ namespace sample {
 namespace {
 
 // Every name below is invented for the samples ("示例" means "sample").
-const std::array<SampleFund, 14> kFunds = {{
+const std::array<SampleFund, 17> kFunds = {{
     {"990001", "示例成长混合A", "1.2345", "1.2499", "1.25", "2026-12-11 14:30", "2015-06-18",
      "12.34亿", "张示例", "0.000011,0.300012,1.600013,"},
     {"990002", "示例稳健债券", "1.0520", "1.0520", "0.00", "2026-12-11 14:30", "2012-03-01",
@@ -41,10 +41,21 @@ const std::array<SampleFund, 14> kFunds = {{
     {"990025", "示例平衡混合", "1.2000", "", "", "", "2015-05-05", "7.70亿", "蒋示范",
      "1.601014,0.300012,0.000011,", "2026-12-10", "-0.12", "60.00"},
     // Feeder funds of exchange-traded funds, with no stocks of their own.
+    // 990026's target holds New York stocks: its value of a day comes out a
+    // session later than the others', and the target's move in China's
+    // session of 12-11 is the move of its value of 12-10.
     {"990026", "示例纳指联接", "1.8000", "", "", "", "2019-07-07", "15.00亿", "韩样本", "",
-     "2026-12-10", "0.88", "", "94.50", "513100", "示例纳指ETF"},
+     "2026-12-09", "0.88", "", "94.50", "513100", "示例纳指ETF"},
     {"990027", "示例恒科联接", "1.1000", "", "", "", "2021-04-04", "6.00亿", "杨演示", "",
      "2026-12-10", "-1.05", "", "", "159941", "示例恒科ETF"},
+    // The target funds themselves: their holdings say where they are priced.
+    {"513100", "示例纳指ETF", "1.6800", "", "", "", "2013-04-25", "80.00亿", "韩样本",
+     "105.SMPA,106.SMPB,105.SMPC,"},
+    {"159941", "示例恒科ETF", "0.6250", "", "", "", "2015-07-13", "30.00亿", "杨演示",
+     "116.00981,"},
+    // A fund of New York stocks: its value of 12-10 comes out a session late.
+    {"990028", "示例美股精选", "2.2000", "", "", "", "2018-08-08", "12.00亿", "许示例",
+     "105.SMPA,106.SMPB,105.SMPC,", "2026-12-09", "-0.25", "90.00"},
 }};
 
 bool all_digits(std::string_view text) {
@@ -109,6 +120,7 @@ std::optional<SampleFund> find_fund(std::string_view code) {
     bool shanghai = (code.back() - '0') % 2 == 0;
     fund.etf_code = shanghai ? "513100" : "159941";
     fund.etf_name = shanghai ? "示例纳指ETF" : "示例恒科ETF";
+    if (shanghai) fund.pdate = "2026-12-09";  // priced at New York's close, as 990026
     return fund;
   }
   return std::nullopt;

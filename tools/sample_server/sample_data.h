@@ -41,7 +41,8 @@ struct SampleFund {
 // benchmarks, every code "97" + four digits (a generated fund whose growth
 // runs from -1.00 to 1.00 with the number) and every code "96" + four
 // digits (the same without an estimate), and every code "95" + four digits
-// (a feeder fund without an estimate or stocks, 90 % in its target fund), and
+// (a feeder fund without an estimate or stocks, 90 % in its target fund;
+// those of 513100 have their value of 2026-12-09), and
 // every code "94" + four digits (a fund holding all ten sample securities).
 std::optional<SampleFund> find_fund(std::string_view code);
 

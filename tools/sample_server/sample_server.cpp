@@ -83,7 +83,13 @@ std::string_view header_value(const RequestRecord& record, std::string_view name
   return {};
 }
 
-Reply route(const RequestRecord& record) {
+// What a test changed in the sample data the replies are built from.
+struct SampleChanges {
+  QuoteTimes quote_times;
+  std::string published_day;
+};
+
+Reply route(const RequestRecord& record, const SampleChanges& changes) {
   std::string_view target = record.target;
   std::size_t question = target.find('?');
   std::string_view path = target.substr(0, question);
@@ -108,12 +114,12 @@ Reply route(const RequestRecord& record) {
     return {200, kScript,
             quote_reply(query_value(query, "cb").value_or(""),
                         query_value(query, "secids").value_or(""),
-                        query_value(query, "fields").value_or(""))};
+                        query_value(query, "fields").value_or(""), changes.quote_times)};
   }
   if (path == "/mm/newCore/FundValuationLast") {
     return {200, kJson,
             valuation_reply(query_value(query, "FCODES").value_or(""),
-                            query_value(query, "FIELDS").value_or(""))};
+                            query_value(query, "FIELDS").value_or(""), changes.published_day)};
   }
   if (path == "/FundMNewApi/FundMNAssetAllocationNew") {
     return {200, kJson, asset_allocation_reply(query_value(query, "FCODE").value_or(""))};
@@ -122,7 +128,8 @@ Reply route(const RequestRecord& record) {
     return {200, kJson, fund_position_reply(query_value(query, "FCODE").value_or(""))};
   }
   if (path == "/api/qt/stock/trends2/get") {
-    return {200, kJson, minute_trends_reply(query_value(query, "secid").value_or(""))};
+    return {200, kJson,
+            minute_trends_reply(query_value(query, "secid").value_or(""), changes.quote_times)};
   }
   if (path == "/matiaria") {
     return {200, kHtml, overview_page(query_value(query, "fundCode").value_or(""))};
@@ -177,6 +184,7 @@ struct SampleServer::Impl {
   mutable std::condition_variable changed;
   std::chrono::milliseconds delay;
   Failure failure;
+  SampleChanges changes;
   bool holding = false;
   std::string hold_prefix;
   uint64_t releases = 0;  // counts release() calls; a held reply waits for the next one
@@ -208,6 +216,7 @@ httplib::Server::HandlerResponse SampleServer::Impl::handle(const char* scheme,
   if (hook_now) hook_now(record);
 
   Failure failure_now;
+  SampleChanges changes_now;
   {
     std::unique_lock<std::mutex> lock(mu);
     changed.wait_for(lock, delay, [&] { return stopping; });
@@ -219,9 +228,10 @@ httplib::Server::HandlerResponse SampleServer::Impl::handle(const char* scheme,
       changed.notify_all();
     }
     failure_now = failure;
+    changes_now = changes;
   }
 
-  Reply reply = route(record);
+  Reply reply = route(record, changes_now);
   FailureMode mode = record.target.starts_with(failure_now.target_prefix) &&
                              (failure_now.scheme.empty() || failure_now.scheme == record.scheme)
                          ? failure_now.mode
@@ -343,6 +353,23 @@ void SampleServer::set_delay(std::chrono::milliseconds delay) {
 void SampleServer::set_failure(Failure failure) {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->failure = std::move(failure);
+}
+
+bool SampleServer::set_quote_stamp(SampleMarket market, const std::string& stamp) {
+  std::optional<long long> seconds = china_stamp_seconds(stamp);
+  if (!stamp.empty() && !seconds) return false;
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  if (seconds) {
+    impl_->changes.quote_times[market] = *seconds;
+  } else {
+    impl_->changes.quote_times.erase(market);
+  }
+  return true;
+}
+
+void SampleServer::set_published_day(std::string day) {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  impl_->changes.published_day = std::move(day);
 }
 
 void SampleServer::hold(std::string target_prefix) {

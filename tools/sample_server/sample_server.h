@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "sample_server/stock_quotes.h"
+
 namespace sample {
 
 struct SampleServerOptions {
@@ -103,6 +105,17 @@ class SampleServer {
   // How replies fail from now on, decided when the reply is written (so a
   // held request fails when released after this is set). {} = no failure.
   void set_failure(Failure failure);
+
+  // From now on the quotes of `market`'s securities carry the update time
+  // `stamp` ("2026-12-10 16:08", China time) and their minute prices are of
+  // its date: that market on another day (a holiday, a pre-opening) or at
+  // another hour (its close). "" gives back the sample's own time. False,
+  // changing nothing, for a stamp of another form.
+  bool set_quote_stamp(SampleMarket market, const std::string& stamp);
+  // From now on every fund whose net value is older than `day`
+  // ("2026-12-11") reports it as of that day, as after that evening's
+  // publication; "" gives back the sample's dates.
+  void set_published_day(std::string day);
 
   // Requests whose target starts with `target_prefix` ("" = all) arriving
   // from now on wait before their reply until release().

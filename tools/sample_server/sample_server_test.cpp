@@ -184,6 +184,36 @@ TEST_F(SampleServerTest, QuotesCarryTheAskedFieldsInNumberOrder) {
             "{\"f3\":\"-\",\"f12\":\"600099\",\"f13\":1,\"f124\":1796970600}]}}");
 }
 
+// One market's quotes on another day or hour, as a test asks: their f124
+// and the day of their minute prices; New York's quotes keep their own
+// close; published values of a later day.
+TEST_F(SampleServerTest, AMarketsQuotesOnAnotherDayAndValuesPublishedLater) {
+  const std::string quotes =
+      "/api/qt/ulist.np/get?fltt=2&fields=f12,f124&secids=116.00981,1.600013,105.SMPA";
+  auto times = [&] { return body_of(get(quotes)); };
+  EXPECT_NE(times().find("\"00981\",\"f124\":1796970600},{\"f12\":\"600013\",\"f124\":1796970600},"
+                         "{\"f12\":\"SMPA\",\"f124\":1796936400}"),
+            std::string::npos)
+      << times();
+  EXPECT_FALSE(server_.set_quote_stamp(SampleMarket::kHongKong, "2026-12-10"));
+  ASSERT_TRUE(server_.set_quote_stamp(SampleMarket::kHongKong, "2026-12-10 16:08"));
+  EXPECT_NE(times().find("\"00981\",\"f124\":1796890080},{\"f12\":\"600013\",\"f124\":1796970600}"),
+            std::string::npos)
+      << times();
+  const std::string minutes = "/api/qt/stock/trends2/get?secid=";
+  EXPECT_NE(body_of(get(minutes + "116.00981")).find("\"2026-12-10 09:30,"), std::string::npos);
+  EXPECT_NE(body_of(get(minutes + "0.300012")).find("\"2026-12-11 09:30,"), std::string::npos);
+  ASSERT_TRUE(server_.set_quote_stamp(SampleMarket::kHongKong, ""));
+  EXPECT_NE(body_of(get(minutes + "116.00981")).find("\"2026-12-11 09:30,"), std::string::npos);
+
+  const std::string valuation = "/mm/newCore/FundValuationLast?FCODES=990001,990007&FIELDS=PDATE";
+  EXPECT_NE(body_of(get(valuation)).find("{\"PDATE\":\"2026-12-10\"},{\"PDATE\":\"2026-12-11\"}"),
+            std::string::npos);
+  server_.set_published_day("2026-12-11");
+  EXPECT_NE(body_of(get(valuation)).find("{\"PDATE\":\"2026-12-11\"},{\"PDATE\":\"2026-12-11\"}"),
+            std::string::npos);
+}
+
 TEST_F(SampleServerTest, MinutePricesForStocksAndTargetFundsAndAHostThatRefusesThem) {
   const std::string path = "/api/qt/stock/trends2/get?secid=";
   const std::string tail =

@@ -41,13 +41,15 @@ std::string json_string(const std::string& text) {
 
 }  // namespace
 
-std::string valuation_reply(std::string_view codes, std::string_view fields) {
+std::string valuation_reply(std::string_view codes, std::string_view fields,
+                            std::string_view published_day) {
   std::vector<std::string_view> asked = split(fields);
   std::string data;
   int index = 0;
   for (std::string_view code : split(codes)) {
     std::optional<SampleFund> fund = find_fund(code);
     if (!fund) continue;
+    if (!published_day.empty() && fund->pdate < published_day) fund->pdate = published_day;
     const std::pair<std::string_view, std::string> known[] = {
         {"FCODE", json_string(fund->code)},  {"SHORTNAME", json_string(fund->name)},
         {"GSZ", json_number(fund->gsz)},     {"GSZZL", json_number(fund->gszzl)},

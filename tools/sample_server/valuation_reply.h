@@ -16,7 +16,9 @@ namespace sample {
 // NAVCHGRT), in an
 // order that differs from fund to fund; numbers are JSON numbers in their
 // shortest form (1.052, not "1.0520"), a fund without an estimate has null
-// GSZ, GSZZL and GZTIME.
-std::string valuation_reply(std::string_view codes, std::string_view fields);
+// GSZ, GSZZL and GZTIME. With a `published_day`, a fund whose net value is
+// older reports it as of that day, as after that evening's publication.
+std::string valuation_reply(std::string_view codes, std::string_view fields,
+                            std::string_view published_day = {});
 
 }  // namespace sample

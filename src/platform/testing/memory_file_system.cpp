@@ -11,13 +11,26 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+class MemoryLock final : public FileLock {
+ public:
+  MemoryLock(std::set<std::string>& locks, std::string path)
+      : locks_(locks), path_(std::move(path)) {
+    locks_.insert(path_);
+  }
+  ~MemoryLock() override { locks_.erase(path_); }
+
+ private:
+  std::set<std::string>& locks_;
+  std::string path_;
+};
+
 }  // namespace
 
 MemoryFileSystem::MemoryFileSystem(std::string program_directory)
     : directory_(std::move(program_directory)) {}
 
 std::optional<std::string> MemoryFileSystem::read_file(const std::string& path) const {
-  if (fail_reads) return std::nullopt;
+  if (fail_reads || failing_reads.contains(path)) return std::nullopt;
   auto found = files.find(path);
   if (found == files.end()) return std::nullopt;
   return found->second;
@@ -26,7 +39,7 @@ std::optional<std::string> MemoryFileSystem::read_file(const std::string& path) 
 bool MemoryFileSystem::read_file_in_pieces(
     const std::string& path, std::size_t piece_size,
     const std::function<bool(std::string_view piece)>& take) const {
-  if (fail_reads) return false;
+  if (fail_reads || failing_reads.contains(path)) return false;
   auto found = files.find(path);
   if (found == files.end()) return false;
   std::string_view rest = found->second;
@@ -76,6 +89,12 @@ bool MemoryFileSystem::rename_file(const std::string& from, const std::string& t
   files.erase(found);
   files[to] = std::move(bytes);
   return true;
+}
+
+LockAttempt MemoryFileSystem::lock_file(const std::string& path) {
+  if (locks.contains(path)) return {.outcome = LockOutcome::kHeldElsewhere};
+  if (read_only.contains(folder_of(path))) return {.outcome = LockOutcome::kUnavailable};
+  return {.outcome = LockOutcome::kTaken, .lock = std::make_unique<MemoryLock>(locks, path)};
 }
 
 }  // namespace platform

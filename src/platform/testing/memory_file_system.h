@@ -38,10 +38,15 @@ class MemoryFileSystem final : public FileSystem {
   // Moves an entry of `files`; fails when `from` is missing, its folder is
   // read-only, `to` is among `failing_paths` or `fail_renames` is set.
   bool rename_file(const std::string& from, const std::string& to) override;
+  // Taken unless `locks` holds `path` (another copy of the program holds
+  // it) or its folder is read-only; the lock is in `locks` while it lives.
+  // The file system must outlive its locks.
+  LockAttempt lock_file(const std::string& path) override;
 
   // The files by path, as last written.
   std::map<std::string, std::string> files;
   bool fail_reads = false;              // every read_file finds nothing
+  std::set<std::string> failing_reads;  // read_file of these paths finds nothing
   bool fail_replacements = false;       // every replace_file fails, leaving the file as it was
   std::set<std::string> failing_paths;  // replace_file of these paths, or a rename onto one, fails
   bool fail_renames = false;            // every rename_file fails
@@ -52,6 +57,8 @@ class MemoryFileSystem final : public FileSystem {
   std::set<std::string> directories;                  // folders besides the program directory
   std::string cache_directory = "/home/fund/.cache";  // user_cache_directory()
   std::string data_directory = "/home/fund/.local/share";  // user_data_directory()
+
+  std::set<std::string> locks;  // lock files held, by this process or (put there) another
 
  private:
   std::string directory_;

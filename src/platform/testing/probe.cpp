@@ -1,5 +1,6 @@
 #include "platform/testing/probe.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFontMetrics>
@@ -69,6 +70,11 @@ bool cell_text_fits(const ReportListView& list, int row, int column) {
   return metrics.horizontalAdvance(text) + 2 * margin <= view->visualRect(index).width();
 }
 
+void scroll_to_cell(ReportListView& list, int row, int column) {
+  QTableView* view = view_of(list);
+  view->scrollTo(view->model()->index(row, column));
+}
+
 Rect empty_area(const ReportListView& list) {
   QTableView* view = view_of(list);
   QWidget* viewport = view->viewport();
@@ -83,6 +89,28 @@ void click_list(ReportListView& list, int x, int y, MouseButton button) {
   QPoint at = view->viewport()->mapFrom(view, QPoint(x, y));
   press_and_release(view->viewport(), at,
                     button == MouseButton::kLeft ? Qt::LeftButton : Qt::RightButton);
+}
+
+void double_click_list(ReportListView& list, int x, int y) {
+  QTableView* view = view_of(list);
+  QWidget* target = view->viewport();
+  QPointF local(target->mapFrom(view, QPoint(x, y)));
+  QPointF global(target->mapToGlobal(local));
+  press_and_release(target, local.toPoint(), Qt::LeftButton);
+  QMouseEvent second(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &second);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+void press_menu_key(ReportListView& list) {
+  QTableView* view = view_of(list);
+  view->setFocus(Qt::OtherFocusReason);
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                          view->mapToGlobal(QPoint(0, 0)), Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &event);
 }
 
 void click_header(ReportListView& list, int column) {
