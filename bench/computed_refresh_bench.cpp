@@ -1,11 +1,13 @@
 // Refresh of 100 listed funds, 80 of them without a service estimate (10 of
 // those feeder funds), in the default build against the sample data server
 // adding 20 ms to every reply: their estimates are computed from holdings or
-// target funds. The first refresh of a run fetches every such fund's
-// holdings page, allocation and (for feeders) position; later ones only the
-// valuation and one quote request. The floor is one round trip: a bare libcurl GET of the
-// valuation reply for the first 50 codes, with the same delay. Runs the real
-// window offscreen; each timing includes the paint that shows the result.
+// target funds. The first refresh of a run with nothing on disk fetches
+// every such fund's holdings page, allocation and (for feeders) position;
+// the first refresh of a second run finds them in the cache folder; later
+// refreshes ask only the valuation and the quotes. The floor is one round
+// trip: a bare libcurl GET of the valuation reply for the first 50 codes,
+// with the same delay. Runs the real window offscreen; each timing includes
+// the paint that shows the result.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
+#include "cache_folder.h"
 #include "funddata/fund_session.h"
 #include "funddata/valuation_service.h"
 #include "listview/report_list.h"
@@ -79,6 +82,7 @@ Refresh timed_refresh(MainWindow& window, FundSession& data, sample::SampleServe
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   curl_global_init(CURL_GLOBAL_DEFAULT);
   platform::Application application;
   sample::SampleServer server;
@@ -109,25 +113,31 @@ int main() {
   bench::bare_get(floor_url);
   server.set_delay(kDelay);
 
-  std::vector<double> firsts, laters, ratios, floors;
-  std::size_t first_requests = 0, later_requests = 0;
+  std::vector<double> firsts, from_disks, laters, ratios, floors;
+  std::size_t first_requests = 0, from_disk_requests = 0, later_requests = 0;
   for (int round = 0; round < kRounds; ++round) {
-    FundSession data{.endpoints = endpoints};  // a fresh run: nothing fetched yet
-    Refresh first = timed_refresh(window, data, server, &failures);
+    cache_folder.clear();
+    FundSession cold{.endpoints = endpoints};  // a fresh run: nothing fetched yet
+    Refresh first = timed_refresh(window, cold, server, &failures);
+    FundSession data{.endpoints = endpoints};  // a second run: the quarter data on disk
+    Refresh from_disk = timed_refresh(window, data, server, &failures);
     Refresh later = timed_refresh(window, data, server, &failures);
     Clock::time_point start = Clock::now();
     failures += bench::bare_get(floor_url).find("\"success\":true") == std::string::npos;
     double floor = seconds_since(start);
     firsts.push_back(first.seconds);
+    from_disks.push_back(from_disk.seconds);
     laters.push_back(later.seconds);
     floors.push_back(floor);
     ratios.push_back(later.seconds / floor);
     first_requests = first.requests;
+    from_disk_requests = from_disk.requests;
     later_requests = later.requests;
     std::printf(
-        "round %d: first refresh %.3f s (%zu requests), refresh %.3f s (%zu requests), "
-        "round trip %.3f s\n",
-        round + 1, first.seconds, first.requests, later.seconds, later.requests, floor);
+        "round %d: first refresh %.3f s (%zu requests), from disk %.3f s (%zu requests), "
+        "refresh %.3f s (%zu requests), round trip %.3f s\n",
+        round + 1, first.seconds, first.requests, from_disk.seconds, from_disk.requests,
+        later.seconds, later.requests, floor);
   }
   server.set_delay(std::chrono::milliseconds{0});
 
@@ -135,13 +145,17 @@ int main() {
       "refresh of %d funds, %d without a service estimate (%d feeders), %lld ms per reply "
       "(median of %d):\n",
       kFunds, kWithoutEstimate, kFeeders, static_cast<long long>(kDelay.count()), kRounds);
-  std::printf("  first refresh, holdings not yet fetched: %.3f s, %zu requests\n", median(firsts),
+  std::printf("  first refresh, nothing on disk: %.3f s, %zu requests\n", median(firsts),
               first_requests);
+  std::printf("  first refresh of a second run, quarter data on disk: %.3f s, %zu requests\n",
+              median(from_disks), from_disk_requests);
   std::printf("  refresh with holdings fetched: %.3f s, %zu requests\n", median(laters),
               later_requests);
   std::printf("one round trip of a bare libcurl GET of the valuation reply: %.3f s\n",
               median(floors));
   std::printf("first refresh/one round trip ratio: %.1f\n", median(firsts) / median(floors));
+  std::printf("first refresh from disk/one round trip ratio: %.1f\n",
+              median(from_disks) / median(floors));
   if (failures > 0) std::printf("rows without an estimate: %d\n", failures);
   std::printf("holdings refresh/one round trip ratio: %.3f\n", median(ratios));
   server.stop();

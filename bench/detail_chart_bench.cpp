@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "bare_curl.h"
+#include "cache_folder.h"
 #include "detail/fund_detail.h"
 #include "funddata/fund_session.h"
 #include "funddata/overview_service.h"
@@ -36,6 +37,7 @@ const char kCode[] = "940001";
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   curl_global_init(CURL_GLOBAL_DEFAULT);
   platform::Application application;
   sample::SampleServer server;

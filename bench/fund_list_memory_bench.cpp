@@ -16,6 +16,7 @@
 
 #include "app/event_table.h"
 #include "app/main_window.h"
+#include "cache_folder.h"
 #include "listview/cell_colours.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
@@ -107,6 +108,7 @@ void colour_funds(MainWindow& w) {
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   ServerProcess server;
   if (!start_server(&server)) {
     std::printf("error: the sample server did not start\n");

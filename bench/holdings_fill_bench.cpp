@@ -14,6 +14,7 @@
 
 #include "app/fund_rows.h"
 #include "app/main_window.h"
+#include "cache_folder.h"
 #include "detail/fund_detail.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
@@ -49,6 +50,7 @@ std::string quote_reply(int records) {
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   platform::Application application;
   std::string replies[2] = {quote_reply(2000), quote_reply(20000)};
   int current = 0;

@@ -10,6 +10,7 @@
 
 #include "app/event_table.h"
 #include "app/main_window.h"
+#include "cache_folder.h"
 #include "funddata/quote_service.h"
 #include "platform/application.h"
 #include "platform/events.h"
@@ -47,6 +48,7 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   platform::Application application;
   MainWindow window;
   wire_events(window, Endpoints{});

@@ -15,6 +15,7 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
+#include "cache_folder.h"
 #include "funddata/fund_session.h"
 #include "funddata/per_fund_service.h"
 #include "listview/report_list.h"
@@ -47,6 +48,7 @@ Text code_of(int i) {
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   curl_global_init(CURL_GLOBAL_DEFAULT);
   platform::Application application;
   sample::SampleServer server;

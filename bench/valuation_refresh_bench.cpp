@@ -16,6 +16,7 @@
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
+#include "cache_folder.h"
 #include "funddata/fund_session.h"
 #include "funddata/valuation_service.h"
 #include "listview/report_list.h"
@@ -67,6 +68,7 @@ double timed_refresh(MainWindow& window, const Endpoints& endpoints, int* failur
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   curl_global_init(CURL_GLOBAL_DEFAULT);
   platform::Application application;
   sample::SampleServer server;

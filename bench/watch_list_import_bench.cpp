@@ -17,6 +17,7 @@
 
 #include "app/event_table.h"
 #include "app/main_window.h"
+#include "cache_folder.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -51,6 +52,7 @@ struct Junk {
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::OwnCacheFolder cache_folder;
   platform::Application application;
   sample::SampleServer server;
   if (!server.start()) {

@@ -93,7 +93,8 @@ TEST_F(ComputedEstimateTest, RefreshesAskOneQuoteRequestAndHoldingsOncePerRun) {
   w.按钮1.click();
   // The import asks each fund's holdings and one quote request for them all:
   // the newest quarter's stocks only (0.000077 is the older quarter's).
-  EXPECT_EQ(holdings_requests(), (std::vector<std::string>{"990021", "990022", "990006"}));
+  EXPECT_EQ(each_wait_sorted(holdings_requests(), {3}),
+            (std::vector<std::string>{"990006", "990021", "990022"}));
   EXPECT_EQ(quote_requests(),
             (std::vector<std::string>{
                 "1.601014,0.300012,116.00981,1.600099,0.002015,1.600013,0.000011"}));
@@ -220,16 +221,20 @@ TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
     }
     return asked;
   };
-  EXPECT_EQ(fund_app_requests(), (std::vector<std::string>{
-                                     "FundMNInverstPosition 990024",
-                                     "FundMNAssetAllocationNew 990025",
-                                     "FundMNInverstPosition 990026",
-                                     "FundMNAssetAllocationNew 990026",
-                                     "FundMNInverstPosition 990027",
-                                     "FundMNAssetAllocationNew 990027",
-                                 }));
-  EXPECT_EQ(holdings_requests(),
-            (std::vector<std::string>{"990024", "990025", "990026", "513100", "990027", "159941"}));
+  // The allocations with the pages, then the targets of the funds whose
+  // pages show too few stocks.
+  EXPECT_EQ(each_wait_sorted(fund_app_requests(), {4, 3}), (std::vector<std::string>{
+                                                               "FundMNAssetAllocationNew 990024",
+                                                               "FundMNAssetAllocationNew 990025",
+                                                               "FundMNAssetAllocationNew 990026",
+                                                               "FundMNAssetAllocationNew 990027",
+                                                               "FundMNInverstPosition 990024",
+                                                               "FundMNInverstPosition 990026",
+                                                               "FundMNInverstPosition 990027",
+                                                           }));
+  // The pages of the funds, then those of the feeders' targets.
+  EXPECT_EQ(each_wait_sorted(holdings_requests(), {4, 2}),
+            (std::vector<std::string>{"990024", "990025", "990026", "990027", "159941", "513100"}));
   server.clear_requests();
   for (int refresh = 0; refresh < 2; ++refresh) {
     stale_all();
@@ -315,6 +320,37 @@ TEST_F(FundWindowTest, PerFundBuildComputesNoEstimate) {
   for (const sample::RequestRecord& r : server.requests()) {
     EXPECT_FALSE(r.target.starts_with("/FundArchivesDatas.aspx")) << r.target;
     EXPECT_FALSE(r.target.starts_with("/api/")) << r.target;
+  }
+}
+
+// A second run (another window on the same files) finds each fund's quarter
+// data in the cache folder and asks only for the valuation and the quotes;
+// with a cache folder it cannot write it asks again, and nothing else
+// changes. Damaged files in the folder are covered by the fund session's
+// tests.
+TEST_F(ComputedEstimateTest, ASecondRunReadsTheQuarterDataFromTheCacheFolder) {
+  for (bool writable : {true, false}) {
+    files.files.clear();
+    if (!writable) files.read_only.insert("/home/fund/.cache");
+    files.files["/opt/fundwatch/gzlist.txt"] = "990021\r\n990026\r\n";
+    MainWindow first;
+    wire_events(first, endpoints);
+    first.按钮1.click();
+    server.clear_requests();
+    MainWindow second;
+    wire_events(second, endpoints);
+    second.按钮1.click();
+    std::size_t quarter_requests = 0;
+    for (const sample::RequestRecord& r : server.requests()) {
+      quarter_requests +=
+          r.target.starts_with(kHoldingsPath) || r.target.starts_with("/FundMNewApi/");
+    }
+    // 990021: its page and allocation; the feeder 990026 its position and
+    // its target's page too.
+    EXPECT_EQ(quarter_requests, writable ? 0u : 6u) << writable;
+    EXPECT_EQ(cell_texts(second.超级列表框1, 6), cell_texts(first.超级列表框1, 6)) << writable;
+    EXPECT_EQ(list_get_cell(second.超级列表框1, 1, 5), kComputedTime) << writable;
+    EXPECT_TRUE(notices().empty()) << writable;
   }
 }
 

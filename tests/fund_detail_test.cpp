@@ -65,6 +65,10 @@ class FundDetailTest : public FundWindowTest {
             "http /matiaria?fundCode=" + code};
   }
 
+  // A load's waits: the chart, the holdings page, then the quotes and the
+  // overview together.
+  static constexpr std::initializer_list<std::size_t> kLoadWaits = {1, 1, 2};
+
   std::vector<std::vector<Text>> holdings() const { return cell_texts(w.超级列表框2, 5); }
 
   std::vector<Text> holding_codes() const {
@@ -99,7 +103,9 @@ TEST_F(FundDetailTest, FirstClickLoadsChartHoldingsAndOverview) {
   EXPECT_FALSE(w.图片框1.visible());
   click_fund(1);
 
-  EXPECT_EQ(targets(), expected_targets("990001", "0.000011,0.300012,1.600013,"));
+  EXPECT_EQ(
+      each_wait_sorted(targets(), kLoadWaits),
+      each_wait_sorted(expected_targets("990001", "0.000011,0.300012,1.600013,"), kLoadWaits));
   EXPECT_TRUE(w.图片框1.visible());
   EXPECT_TRUE(w.图片框1.has_picture());
   // The reply lists the codes ascending; the list shows them highest first.
@@ -132,7 +138,10 @@ TEST_F(FundDetailTest, HoldingsComeHighestCodeFirstWhateverTheReplyOrder) {
   list_funds({"990003"});
   click_fund(0);
   // Reply order: 002015, 601014, 300012, 000011.
-  EXPECT_EQ(targets()[2], expected_targets("990003", "0.002015,1.601014,0.300012,0.000011,")[2]);
+  std::vector<std::string> asked = targets();
+  EXPECT_NE(std::find(asked.begin(), asked.end(),
+                      expected_targets("990003", "0.002015,1.601014,0.300012,0.000011,")[2]),
+            asked.end());
   EXPECT_EQ(holding_codes(), (std::vector<Text>{"601014", "300012", "002015", "000011"}));
   EXPECT_EQ(holdings()[2],
             (std::vector<Text>{"002015", gbk("示例医药"), "30.05", "35.4", "-1.20%"}));
@@ -216,7 +225,7 @@ TEST_F(FundDetailTest, EveryClickRepeatsTheQuotesAndRebuildsTheHoldings) {
   for (const std::string& target : once) {
     if (target.find("FundArchivesDatas") == std::string::npos) twice.push_back(target);
   }
-  EXPECT_EQ(targets(), twice);
+  EXPECT_EQ(each_wait_sorted(targets(), {1, 1, 2, 1, 2}), each_wait_sorted(twice, {1, 1, 2, 1, 2}));
   EXPECT_EQ(holding_codes(), (std::vector<Text>{"600013", "300012", "000011"}));
 
   click_fund(1);  // 990004 holds one stock
@@ -295,7 +304,9 @@ TEST_F(FundDetailTest, RowsAddedDuringTheLoadDoNotChangeWhoseOverviewIsShown) {
   timer.set_period(20);
   click_fund(0);
   ASSERT_EQ(list_get_cell(w.超级列表框1, 1, 0), "990001");  // the timer ran during the load
-  EXPECT_EQ(targets(), expected_targets("990001", "0.000011,0.300012,1.600013,"));
+  EXPECT_EQ(
+      each_wait_sorted(targets(), kLoadWaits),
+      each_wait_sorted(expected_targets("990001", "0.000011,0.300012,1.600013,"), kLoadWaits));
   EXPECT_EQ(w.标签3.text().substr(0, gbk("示例成长混合A\r\n").size()), gbk("示例成长混合A\r\n"));
 }
 
@@ -335,8 +346,8 @@ TEST_F(DrawnChartTest, ARisingAndAFallingFundGetTheirOwnCurves) {
   server.clear_requests();
   click_fund(0);
   ASSERT_TRUE(w.图片框1.has_picture());
-  EXPECT_EQ(minute_secids(),
-            (std::vector<std::string>{"1.601014", "0.300012", "116.00981", "1.600099"}));
+  EXPECT_EQ(each_wait_sorted(minute_secids(), {4}),
+            (std::vector<std::string>{"0.300012", "1.600099", "1.601014", "116.00981"}));
   // Each curve ends where its row stands; on the way it may cross zero.
   EXPECT_GT(pixels_of(kRed), 100);
   EXPECT_GT(pixels_of(kRed), pixels_of(kGreen));

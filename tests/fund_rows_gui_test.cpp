@@ -199,7 +199,10 @@ class Releaser {
   std::thread thread_;
 };
 
-TEST_F(FundRowsTest, RowRemovedDuringARefreshLeavesTheOtherRowsTheirOwnValues) {
+// A right click that comes while the refresh waits is handled once the
+// refresh has written every row: the row it was on goes, the others keep
+// their own values.
+TEST_F(FundRowsTest, RowRemovedDuringARefreshGoesAfterItAndTheOthersKeepTheirValues) {
   for (const char* code : {"990001", "990002", "990003"}) add(code);
   for (int row = 0; row < 3; ++row) list_set_cell(w.超级列表框1, row, 2, "stale");
   server.clear_requests();
@@ -213,15 +216,14 @@ TEST_F(FundRowsTest, RowRemovedDuringARefreshLeavesTheOtherRowsTheirOwnValues) {
   });
   w.按钮4.click();
   ASSERT_TRUE(remove.done());
-  // Position 1 is now 990001; position 2 no longer exists and is skipped.
   EXPECT_EQ(estimate_requests(), (std::vector<std::string>{"/js/990003.js?rt=0305457217284",
+                                                           "/js/990002.js?rt=0305457217284",
                                                            "/js/990001.js?rt=0305457217284"}));
-  std::vector<Text> untouched = sample_row("990002");
-  untouched[2] = "stale";
-  EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{untouched, sample_row("990001")}));
+  EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{sample_row("990002"), sample_row("990001")}));
   EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen, kRed}));
 }
 
+// An add that comes while the refresh waits runs once the refresh is done.
 TEST_F(FundRowsTest, FundAddedDuringARefreshKeepsEveryRowsValues) {
   for (const char* code : {"990001", "990002"}) add(code);
   for (int row = 0; row < 2; ++row) list_set_cell(w.超级列表框1, row, 2, "stale");
@@ -231,15 +233,11 @@ TEST_F(FundRowsTest, FundAddedDuringARefreshKeepsEveryRowsValues) {
   Injected add_third([&] { add("990003"); });
   w.按钮4.click();
   ASSERT_TRUE(add_third.done());
-  // The refresh wrote 990002 into its row, wherever the insert moved it; its
-  // second position then read 990002 again, so 990001 kept its stand-in.
-  std::vector<Text> untouched = sample_row("990001");
-  untouched[2] = "stale";
   EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{sample_row("990003"), sample_row("990002"),
-                                                    untouched}));
+                                                    sample_row("990001")}));
   EXPECT_EQ(estimate_requests(), (std::vector<std::string>{"/js/990002.js?rt=0305457217284",
-                                                           "/js/990003.js?rt=0305457217284",
-                                                           "/js/990002.js?rt=0305457217284"}));
+                                                           "/js/990001.js?rt=0305457217284",
+                                                           "/js/990003.js?rt=0305457217284"}));
   EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kGreen, kGreen, kRed}));
 }
 
@@ -254,9 +252,11 @@ TEST_F(FundRowsTest, TimerTickDuringAnAddKeepsEveryRowsValues) {
     add("990004");
   }
   w.编辑框2.set_text("0");
-  EXPECT_EQ(estimate_requests(), (std::vector<std::string>{"/js/990004.js?rt=0305457217284",
-                                                           "/js/990002.js?rt=0305457217284",
-                                                           "/js/990001.js?rt=0305457217284"}));
+  // The tick's refresh runs once the add has listed its row: all three rows.
+  EXPECT_EQ(estimate_requests(),
+            (std::vector<std::string>{
+                "/js/990004.js?rt=0305457217284", "/js/990004.js?rt=0305457217284",
+                "/js/990002.js?rt=0305457217284", "/js/990001.js?rt=0305457217284"}));
   EXPECT_EQ(rows(), (std::vector<std::vector<Text>>{sample_row("990004"), sample_row("990002"),
                                                     sample_row("990001")}));
   EXPECT_EQ(row_colours(), (std::vector<platform::Colour>{kRed, kGreen, kRed}));

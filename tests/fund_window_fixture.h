@@ -29,9 +29,10 @@
 inline constexpr platform::Colour kRed = 0x0000FF;
 inline constexpr platform::Colour kGreen = 0x00FF00;
 
-// Runs `action` once, at the first event processing after it is armed: the
-// way a click or tick queued by the user reaches the program while a request
-// is waiting for its reply.
+// Runs `action` once, as a tick of a program timer that comes at the first
+// event processing after it is armed: a tick that comes while a handler's
+// request waits is held and runs once that handler has ended, as the user's
+// clicks and keys do.
 class Injected {
  public:
   explicit Injected(std::function<void()> action) : action_(std::move(action)) {
@@ -92,6 +93,20 @@ class FundWindowTest : public testing::Test {
       result.push_back(cells);
     }
     return result;
+  }
+
+  // `requests` with each run of `sizes` consecutive ones sorted (the
+  // requests of one wait arrive in any order); the rest as they are.
+  static std::vector<std::string> each_wait_sorted(std::vector<std::string> requests,
+                                                   std::initializer_list<std::size_t> sizes) {
+    auto from = requests.begin();
+    for (std::size_t size : sizes) {
+      auto to = from + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                           size, static_cast<std::size_t>(requests.end() - from)));
+      std::sort(from, to);
+      from = to;
+    }
+    return requests;
   }
 
   // Every row's six texts, top row first.

@@ -127,8 +127,9 @@ TEST_F(ValuationRowsTest, ImportAndRefreshAskFiftyCodesPerRequest) {
   std::vector<Text> second(codes.begin() + 50, codes.begin() + 100);
   std::vector<Text> third(codes.begin() + 100, codes.end());
   third.push_back("123456");
-  EXPECT_EQ(valuation_requests(),
-            (std::vector<std::string>{joined(first), joined(second), joined(third)}));
+  // One wait for the three requests: they arrive in any order.
+  EXPECT_EQ(each_wait_sorted(valuation_requests(), {3}),
+            each_wait_sorted({joined(first), joined(second), joined(third)}, {3}));
   EXPECT_EQ(notices(), (std::vector<Text>{kBadCode, kAlreadyAdded}));
   ASSERT_EQ(list_row_count(w.超级列表框1), 120);
   EXPECT_EQ(rows().front(), sample_row("970119"));
@@ -139,10 +140,11 @@ TEST_F(ValuationRowsTest, ImportAndRefreshAskFiftyCodesPerRequest) {
   server.clear_requests();
   w.按钮4.click();
   std::vector<Text> shown(codes.rbegin(), codes.rend());
-  EXPECT_EQ(valuation_requests(),
-            (std::vector<std::string>{joined({shown.begin(), shown.begin() + 50}),
-                                      joined({shown.begin() + 50, shown.begin() + 100}),
-                                      joined({shown.begin() + 100, shown.end()})}));
+  EXPECT_EQ(each_wait_sorted(valuation_requests(), {3}),
+            each_wait_sorted({joined({shown.begin(), shown.begin() + 50}),
+                              joined({shown.begin() + 50, shown.begin() + 100}),
+                              joined({shown.begin() + 100, shown.end()})},
+                             {3}));
   for (int row = 0; row < 120; ++row) {
     ASSERT_EQ(rows()[row], sample_row(shown[row])) << row;
   }

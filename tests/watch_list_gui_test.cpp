@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "fund_window_fixture.h"
+#include "platform/testing/wait_probe.h"
 
 namespace {
 
@@ -300,17 +301,21 @@ TEST_F(WatchListTest, NoBackupNoSave) {
 
 TEST_F(WatchListTest, ClickOnImportWhileAnImportRunsDoesNothing) {
   // A double click: the second click arrives while the import waits for its
-  // first reply.
+  // first reply, and reaches the window once the import has hidden 按钮1.
   files.files[kPath] = "990001\r\n990002\r\n990003\r\n";
   server.hold("/js/990001");
   std::thread releaser([&] {
     if (server.wait_until_held(1, 10s)) std::this_thread::sleep_for(50ms);
     server.release();
   });
-  Injected second_click([&] { w.按钮1.click(); });
+  bool clicked = false;
+  platform::probe::run_after(0, [&] {
+    platform::probe::click_window_at(w.按钮1);
+    clicked = true;
+  });
   w.按钮1.click();
   releaser.join();
-  ASSERT_TRUE(second_click.done());
+  ASSERT_TRUE(clicked);
   EXPECT_EQ(codes(), (std::vector<Text>{"990003", "990002", "990001"}));
   EXPECT_EQ(estimate_requests().size(), 3u);
   EXPECT_TRUE(notices().empty());

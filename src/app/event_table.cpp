@@ -11,6 +11,7 @@
 #include "app/watch_list.h"
 #include "app/watch_list_share.h"
 #include "funddata/source_chooser.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct Router {
     for (const EventBinding& binding : table) {
       if (binding.event != event) continue;
       if (binding.handler != nullptr) {
+        const platform::HandlerRun run;
         const EventContext context{.window = window,
                                    .session = *session,
                                    .record = *record,

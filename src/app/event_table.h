@@ -1,7 +1,9 @@
 // The event table of MainWindow: which handler runs for each control event.
 // A handler is one free function taking the event's context; adding one is
 // writing the function and one line in the table (event_table.cpp). An event
-// without a line does nothing. User-interface thread only.
+// without a line does nothing. Each handler runs as a platform::HandlerRun:
+// input held while its requests waited is handled once it has ended.
+// User-interface thread only.
 #pragma once
 
 #include <span>
@@ -36,6 +38,20 @@ enum class WindowEvent {
 struct WindowRuns {
   DetailLoads detail_loads = {};  // the detail panel's loads: the newest one writes
   bool import_running = false;    // an import runs: another click on 按钮1 does nothing
+  bool refresh_running = false;   // a refresh runs: a click or tick asks for one more
+  bool refresh_again = false;     // one more refresh was asked for while one ran
+};
+
+// Sets one of the window's run flags for its lifetime, however the run ends.
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& running) : running_(running) { running_ = true; }
+  ~RunningFlag() { running_ = false; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+
+ private:
+  bool& running_;
 };
 
 struct EventContext {

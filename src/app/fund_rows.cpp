@@ -7,6 +7,7 @@
 #include "funddata/source_chooser.h"
 #include "listview/cell_colours.h"
 #include "listview/report_list.h"
+#include "platform/events.h"
 #include "platform/message_box.h"
 #include "text/fund_code.h"
 #include "text/gbk_literal.h"
@@ -150,7 +151,9 @@ void add_watched_fund(const EventContext& context) {
   if (record != nullptr) record->save_if_changed();
 }
 
-void refresh_all_funds(const EventContext& context) {
+namespace {
+
+void refresh_rows(const EventContext& context) {
   ReportList& list = context.window.超级列表框1;
   // With the per-fund service each code is read just before its request:
   // rows removed by a handler that ran during an earlier request leave
@@ -177,6 +180,26 @@ void refresh_all_funds(const EventContext& context) {
                           });
   recolour_fund_list(context.window);
   if (record != nullptr) record->save_if_changed();
+}
+
+}  // namespace
+
+void refresh_all_funds(const EventContext& context) {
+  WindowRuns& runs = context.runs;
+  if (runs.refresh_running) {
+    runs.refresh_again = true;
+    return;
+  }
+  const RunningFlag running(runs.refresh_running);
+  do {
+    runs.refresh_again = false;
+    refresh_rows(context);
+    // Input held while this refresh waited runs now that its rows are
+    // written, while it still counts as running: of the refresh clicks and
+    // ticks among it, and of those that come meanwhile, all ask for the
+    // same one more refresh.
+    platform::deliver_held_input();
+  } while (runs.refresh_again);
 }
 
 void apply_refresh_interval(const EventContext& context) {

@@ -70,8 +70,11 @@ void colour_fund_row(MainWindow& window, int row);
 int refresh_period_ms(const Text& seconds_text);
 
 // Handlers.
-void initialise_window(const EventContext& context);       // MainWindow created
-void add_watched_fund(const EventContext& context);        // 按钮2
-void refresh_all_funds(const EventContext& context);       // 按钮4 and 时钟1
+void initialise_window(const EventContext& context);  // MainWindow created
+void add_watched_fund(const EventContext& context);   // 按钮2
+// 按钮4 and 时钟1; a click or tick while a refresh runs, or while what its
+// requests held is handled, asks for one more refresh after it, however many
+// come.
+void refresh_all_funds(const EventContext& context);
 void apply_refresh_interval(const EventContext& context);  // 编辑框2 changed
 void remove_selected_fund(const EventContext& context);    // right click in 超级列表框1

@@ -60,20 +60,6 @@ ImportEntries read_import_entries(const Text& path) {
   return result;
 }
 
-// Holds the window's `import_running` while an import runs: its requests
-// let pending events run, so a second click on 按钮1 (a double click) would
-// start another import inside it. Released however the import ends.
-class ImportRun {
- public:
-  explicit ImportRun(bool& running) : running_(running) { running_ = true; }
-  ~ImportRun() { running_ = false; }
-  ImportRun(const ImportRun&) = delete;
-  ImportRun& operator=(const ImportRun&) = delete;
-
- private:
-  bool& running_;
-};
-
 }  // namespace
 
 Text watch_list_path() { return watch_list_location(); }
@@ -134,8 +120,10 @@ bool drops_listed_codes(const Text& old_content, const std::vector<Text>& codes)
 }
 
 void import_watch_list(const EventContext& context) {
-  if (context.runs.import_running) return;  // a click while an import runs does nothing
-  const ImportRun running(context.runs.import_running);
+  // Its requests let pending events run, so a second click on 按钮1 (a
+  // double click) would start another import inside it: it does nothing.
+  if (context.runs.import_running) return;
+  const RunningFlag running(context.runs.import_running);
   NoticeCap boxes(kImportBoxes);
   EstimateRecordFile* record = row_record(context);
   int unanswered = 0;

@@ -48,17 +48,18 @@ struct TodaysCurve {
 // Today's curve of `code`: its estimate model over its parts' minute prices,
 // counting the moves since the value its row last showed, or, without one,
 // the growth values this run's rows showed for it.
-TodaysCurve todays_curve(FundSession& session, const Text& code) {
-  Fetched<std::optional<EstimateModel>> model = estimate_model_of(session, code);
+TodaysCurve todays_curve(const FundSession& session, const Text& code, const ModelOutcome& model,
+                         const MinutePriceCache::Answers& prices) {
   if (model && *model) {
-    MinutePriceTable prices;
+    MinutePriceTable table;
     for (const ModelPart& part : (*model)->parts) {
-      prices[part.secid] = minute_prices_of(session, part.secid);
+      auto found = prices.find(part.secid);
+      table[part.secid] = found == prices.end() ? nullptr : found->second;
     }
     const FundEstimate* shown = session.shown.last_row(code);
     IntradayCurve curve = intraday_curve(
         **model,
-        {.prices = prices, .nav_date = shown ? shown->pdate : Text(), .now = session.clock.now()});
+        {.prices = table, .nav_date = shown ? shown->pdate : Text(), .now = session.clock.now()});
     if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};
   }
   return {.curve = session.shown.of(code), .label = gbk("刷新估值")};
@@ -116,31 +117,47 @@ void load_fund_detail(const DetailPanel& panel, FundSession& session, const Deta
   const Text& code = fund.code;
   const int load = ++panel.loads.started;
   auto superseded = [&] { return load != panel.loads.started; };
+  const bool drawn_chart = !uses_per_fund_estimates(endpoints);
 
-  if (uses_per_fund_estimates(endpoints)) {
+  if (!drawn_chart) {
     show_chart(panel.chart, fetch_trend_chart(endpoints, code));
-  } else {
-    const Text caption = service_caption(session.shown.last_row(code));
-    TodaysCurve today = todays_curve(session, code);
     if (superseded()) return;
-    draw_chart(panel.chart, today, caption);
   }
+  // The fund's model for the drawn chart, and its holdings page for the
+  // quotes' security list: kept for the run (or on disk) once fetched, else
+  // asked together. An empty list when the page fails.
+  ModelOutcome model = drawn_chart ? estimate_model_of(session, code) : ModelOutcome::failure();
+  if (superseded()) return;
+  Fetched<FundHoldings> page = holdings_of(session, code);
   if (superseded()) return;
 
-  // The holdings page's security list, from the page this run already has
-  // when the rows fetched it; empty when the page fails.
-  Fetched<FundHoldings> page = holdings_of(session, code);
-  Text secids = page ? page->security_list : Text();
+  // The quotes, the overview and the curve's minute prices do not depend on
+  // each other: one wait for all of them.
+  FetchBatch batch;
+  Text quotes, overview_page;
+  batch.add(holding_quotes_request(endpoints, page ? page->security_list : Text()),
+            [&](const Fetched<ReplyBody>& reply) { quotes = reply->page_text(); });
+  batch.add(overview_request(endpoints, code),
+            [&](const Fetched<ReplyBody>& reply) { overview_page = reply->page_text(); });
+  MinutePriceCache::Answers prices;
+  if (model && *model) {
+    for (const ModelPart& part : (*model)->parts) {
+      session.minute_prices.ask(batch, endpoints, session.clock, part.secid, prices);
+    }
+  }
+  batch.run();
   if (superseded()) return;
-  Text quotes = fetch_holding_quotes(endpoints, secids);
-  if (superseded()) return;
+
+  if (drawn_chart) {
+    draw_chart(panel.chart, todays_curve(session, code, model, prices),
+               service_caption(session.shown.last_row(code)));
+  }
   QuoteLists lists = cut_quote_lists(quotes, platform::process_pending_events);
   if (superseded()) return;
   fill_holdings(panel.holdings, lists);
   colour_holdings(panel.window, panel.holdings);
 
-  FundOverview overview = read_overview_page(fetch_overview_page(endpoints, code));
-  if (superseded()) return;
+  FundOverview overview = read_overview_page(overview_page);
   Text extra = options.overview_line ? options.overview_line(code) : Text();
   panel.overview.set_text(fund_overview_text(fund.name, overview, extra));
 }

@@ -5,9 +5,10 @@
 // The chart is the chart host's image with the per-fund estimate service;
 // with today's services the program draws today's curve from the fund's
 // estimate model and its parts' minute prices. The holdings page comes from
-// the run's cache once fetched. User-interface thread only; other handlers
-// may run inside it while its requests finish, and a later click's load
-// supersedes it: it then writes nothing more to the panel.
+// the fund session's quarter data; the quotes, the overview and the minute
+// prices are asked together in one wait. User-interface thread only; other
+// handlers may run inside it while its requests finish, and a later click's
+// load supersedes it: it then writes nothing more to the panel.
 #pragma once
 
 #include <functional>

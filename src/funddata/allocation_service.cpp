@@ -1,6 +1,5 @@
 #include "funddata/allocation_service.h"
 
-#include "funddata/fetch.h"
 #include "funddata/json_fields.h"
 #include "funddata/query_text.h"
 #include "text/fund_code.h"
@@ -58,13 +57,4 @@ Fetched<FundPosition> read_fund_position(const Utf8Text& reply_text) {
     position.target_name = json_text(data->member("ETFSHORTNAME"));
   }
   return position;
-}
-
-Fetched<AssetAllocation> fetch_asset_allocation(const Endpoints& endpoints, const Text& code) {
-  return read_json_reply(fetch({asset_allocation_url(endpoints.fund_app, code)}),
-                         read_asset_allocation);
-}
-
-Fetched<FundPosition> fetch_fund_position(const Endpoints& endpoints, const Text& code) {
-  return read_json_reply(fetch({fund_position_url(endpoints.fund_app, code)}), read_fund_position);
 }

@@ -2,9 +2,8 @@
 // share of its net assets in stocks, bonds, cash, funds and other assets,
 // per report date) and its investment position (for a feeder fund, the one
 // exchange-traded fund it holds). Every value comes as a string, "--" for
-// none. The fund session keeps both answers for the run. The readers are
-// pure; each fetch runs on the user-interface thread and lets pending window
-// events run.
+// none. The fund session asks for both, keeps them for the run and on disk
+// (funddata/quarter_cache.h). The readers are pure.
 #pragma once
 
 #include <optional>
@@ -39,7 +38,3 @@ Fetched<AssetAllocation> read_asset_allocation(const Utf8Text& reply);
 // The position of one reply. An ETFCODE that is not six digits is none. A
 // failure when the reply is not JSON or its "Success" is not true.
 Fetched<FundPosition> read_fund_position(const Utf8Text& reply);
-
-// One request each on `endpoints.fund_app`.
-Fetched<AssetAllocation> fetch_asset_allocation(const Endpoints& endpoints, const Text& code);
-Fetched<FundPosition> fetch_fund_position(const Endpoints& endpoints, const Text& code);

@@ -7,12 +7,13 @@
 
 std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstimate>& funds,
                                                   FundSession& session) {
-  std::vector<Fetched<std::optional<EstimateModel>>> models;
+  std::vector<Text> codes;
+  for (const FundToEstimate& fund : funds) codes.push_back(fund.code);
+  const std::vector<ModelOutcome> models = estimate_models_of(session, codes);
   std::vector<Text> secids;
-  for (const FundToEstimate& fund : funds) {
-    models.push_back(estimate_model_of(session, fund.code));
-    if (models.back().failed() || !*models.back()) continue;
-    for (const ModelPart& part : models.back().value()->parts) secids.push_back(part.secid);
+  for (const ModelOutcome& model : models) {
+    if (model.failed() || !*model) continue;
+    for (const ModelPart& part : model.value()->parts) secids.push_back(part.secid);
   }
   std::map<Text, Fetched<StockQuote>> quotes;
   if (!secids.empty()) quotes = fetch_estimate_quotes(session.endpoints, secids);
@@ -20,7 +21,7 @@ std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstima
 
   std::map<Text, ComputedOutcome> outcomes;
   for (std::size_t i = 0; i < funds.size(); ++i) {
-    const Fetched<std::optional<EstimateModel>>& model = models[i];
+    const ModelOutcome& model = models[i];
     auto quote_failed = [&](const ModelPart& part) {
       auto quote = quotes.find(part.secid);
       return quote != quotes.end() && quote->second.failed();

@@ -1,9 +1,9 @@
 // The computed source of the rows: estimates computed for the funds of one
 // refresh, add or import that the valuation service gives no current
-// estimate. Each fund's model (funddata/model_choice.h), then one quote
-// request per 120 secids for the parts of all of them together, then the
+// estimate. The models of all of them (funddata/model_choice.h), then one
+// quote request per 120 secids for their parts, all in one wait, then the
 // maths of funddata/estimate_model.h on the market clock. Synchronous on the
-// user-interface thread; each request lets pending window events run.
+// user-interface thread; each wait lets pending window events run.
 #pragma once
 
 #include <map>

@@ -2,14 +2,15 @@
 // its reply told answered (2xx, whole) or failed, and its body kept as the
 // bytes that came, to be read as UTF-8 (what the JSON services send) or
 // decoded once into GBK page text. Requests that no caller orders among
-// themselves go in one call (fetch_all); a service with a second host asks
-// it for what the first failed (fetch_json_from_hosts, and
-// fetch_keyed_from_hosts for many keys at once). Synchronous on the
-// user-interface thread; each request lets pending window events run, so
-// other handlers may run meanwhile.
+// themselves go out together in one wait (fetch_all, or a FetchBatch of
+// several services' requests); a service with a second host asks it for
+// what the first failed (fetch_json_from_hosts, and fetch_keyed_from_hosts
+// for many keys at once). Synchronous on the user-interface thread; each
+// wait lets pending window events run, so other handlers may run meanwhile.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <type_traits>
@@ -55,8 +56,27 @@ class ReplyBody {
 Fetched<ReplyBody> fetch(const FetchRequest& request);
 
 // The outcome of each of `requests`, in their order. The requests do not
-// depend on each other; they are made one after another.
+// depend on each other: they go out together in one wait (at most six at a
+// time to one host), each with its own outcome, exactly as if made alone.
 std::vector<Fetched<ReplyBody>> fetch_all(const std::vector<FetchRequest>& requests);
+
+// Requests of one step, of one service or several, that go out together:
+// each is added with what takes its reply, and run() makes them all in one
+// wait, then hands each reply to its taker in the order they were added.
+// A taker may add to another batch, never to this one while it runs.
+class FetchBatch {
+ public:
+  using Take = std::function<void(const Fetched<ReplyBody>& reply)>;
+
+  void add(FetchRequest request, Take take);
+  bool empty() const { return requests_.empty(); }
+  // Makes the requests added so far and empties the batch.
+  void run();
+
+ private:
+  std::vector<FetchRequest> requests_;
+  std::vector<Take> takes_;
+};
 
 // What a reader of UTF-8 replies gives: a Fetched of what it reads.
 template <typename Read>

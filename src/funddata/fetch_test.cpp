@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/testing/local_servers.h"
 #include "text/gbk_literal.h"
 
@@ -68,6 +72,45 @@ TEST(Fetch, SendsTheExtraHeaderLines) {
   ASSERT_EQ(page_text(server.url("/x"), "Referer: http://127.0.0.1/ccmx_990001.html"), "ok");
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].header("Referer"), "http://127.0.0.1/ccmx_990001.html");
+}
+
+// Six requests of one call are in flight together: the server answers none
+// until all six have come (or, when they come one after another, the first
+// after five seconds with "alone"). Each keeps its own outcome, and a
+// request to a host that refuses fails alone.
+TEST(Fetch, AllRequestsOfOneCallGoOutTogetherEachWithItsOwnOutcome) {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  int in_flight = 0;
+  LocalServer server([&](const ServedRequest& request) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ++in_flight;
+    arrived.notify_all();
+    if (!arrived.wait_for(lock, std::chrono::seconds(5), [&] { return in_flight >= 6; })) {
+      return Reply{.status = 503, .body = "alone"};
+    }
+    if (request.target == "/missing") return Reply{.status = 404, .body = "no page"};
+    if (request.target == "/broken") return Reply{.status = 500, .body = "error"};
+    return Reply{.body = "page " + request.target.substr(1)};
+  });
+  std::vector<FetchRequest> requests;
+  for (const char* path : {"/1", "/missing", "/2", "/broken", "/3", "/4"}) {
+    requests.push_back({server.url(path)});
+  }
+  requests.push_back({"http://127.0.0.1:1/refused"});
+  std::vector<Fetched<ReplyBody>> replies = fetch_all(requests);
+  ASSERT_EQ(replies.size(), 7u);
+  struct Expected {
+    bool answered;
+    const char* body;
+  };
+  const Expected expected[] = {{true, "page 1"}, {false, "no page"}, {true, "page 2"},
+                               {false, "error"}, {true, "page 3"},   {true, "page 4"},
+                               {false, ""}};
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    EXPECT_EQ(!replies[i].failed(), expected[i].answered) << i;
+    EXPECT_EQ(replies[i]->bytes(), expected[i].body) << i;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-// The fund data of one program run: the endpoints, the market clock, what the
-// services answered that stays true for the run (each fund's holdings page,
-// its asset allocation, its feeder target), each asked until it answers, the
-// minute prices of the last minute, and what the rows showed.
+// The fund data of one program run: the endpoints, the market clock, the
+// quarter data (each fund's holdings page, its asset allocation, its feeder
+// target) kept for the run and on disk between runs, each asked until it
+// answers, the minute prices of the last minute, and what the rows showed.
 // One per window, kept by its router and shared by the row handlers and the
 // detail panel. User-interface thread only (a fetch lets other handlers
 // run, which may use it too).
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "funddata/allocation_service.h"
 #include "funddata/endpoints.h"
@@ -15,26 +16,30 @@
 #include "funddata/holdings_service.h"
 #include "funddata/market_clock.h"
 #include "funddata/minute_price_cache.h"
-#include "funddata/run_cache.h"
+#include "funddata/quarter_cache.h"
 #include "funddata/shown_rows.h"
 #include "text/text.h"
 
+// How each kind of quarter data is asked, read and dated.
+QuarterService<FundHoldings> holdings_quarter_service();
+QuarterService<AssetAllocation> allocation_quarter_service();
+QuarterService<FundPosition> position_quarter_service();
+
 struct FundSession {
   Endpoints endpoints = {};
-  MarketClock clock{};  // "now" for everything the run fetches and stamps
-  RunCache<FundHoldings> holdings = {};
-  RunCache<AssetAllocation> allocations = {};
-  RunCache<FundPosition> positions = {};
+  MarketClock clock{};  // "now" for everything the run fetches, stamps and keeps
+  QuarterCache<FundHoldings> holdings{holdings_quarter_service()};
+  QuarterCache<AssetAllocation> allocations{allocation_quarter_service()};
+  QuarterCache<FundPosition> positions{position_quarter_service()};
   MinutePriceCache minute_prices{};  // asked again when a minute old
   ShownRows shown = {};              // what the rows showed: their sources, their growths
 };
 
-// The kept answer of `code`, fetched when none is kept yet; a failure when
-// the fetch failed (asked again at the next use).
+// Writes the quarter data fetched since the last save to the cache folder.
+void save_quarter_data(FundSession& session);
+
+// The kept answer of `code`, fetched (alone) when none is kept yet; a
+// failure when the fetch failed (asked again at the next use).
 Fetched<FundHoldings> holdings_of(FundSession& session, const Text& code);
 Fetched<AssetAllocation> allocation_of(FundSession& session, const Text& code);
 Fetched<FundPosition> position_of(FundSession& session, const Text& code);
-
-// The minute prices of `secid` from the session's cache; nullptr when none
-// could be had.
-std::shared_ptr<const MinutePrices> minute_prices_of(FundSession& session, const Text& secid);

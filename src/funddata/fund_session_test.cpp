@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
+#include "funddata/disk_cache.h"
 #include "platform/testing/local_servers.h"
 #include "text/gbk_literal.h"
 
@@ -60,6 +64,41 @@ TEST_F(FundSessionTest, AFailedPageIsAskedForAgain) {
   EXPECT_EQ(holdings_of(session, "990002")->stocks.size(), 1u);
   EXPECT_EQ(holdings_of(session, "990002")->stocks.size(), 1u);
   EXPECT_EQ(server.requests().size(), 3u);
+}
+
+// Runs after the first read the page from the cache folder without asking,
+// until it is a week old; a kept page that is damaged, or a cache file that
+// is not one, is asked again and replaced.
+TEST_F(FundSessionTest, LaterRunsReadThePageFromDiskUntilItIsAWeekOld) {
+  constexpr std::int64_t kFirst = 1797000000;  // 2026-12-11, no report season
+  constexpr std::int64_t kWeek = 7 * 86400;
+  auto run_at = [&](std::int64_t now) {
+    FundSession run{.endpoints = session.endpoints, .clock = MarketClock([now] { return now; })};
+    Fetched<FundHoldings> holdings = holdings_of(run, "990001");
+    EXPECT_FALSE(holdings.failed()) << now;
+    EXPECT_EQ(holdings->stocks.size(), 1u) << now;
+    return server.requests().size();
+  };
+  EXPECT_EQ(run_at(kFirst), 1u);
+  EXPECT_EQ(run_at(kFirst + 3600), 1u);
+  EXPECT_EQ(run_at(kFirst + kWeek - 1), 1u);
+  EXPECT_EQ(run_at(kFirst + kWeek), 2u);
+  EXPECT_EQ(run_at(kFirst + kWeek + 3600), 2u);
+
+  const std::string file = std::string(std::getenv("XDG_CACHE_HOME")) + "/fundwatch/holdings.cache";
+  const std::string url = holdings_url(session.endpoints, "990001");
+  const std::string damaged[] = {
+      disk_cache_text(
+          "holdings",
+          {{url, {.body = "var apidata={ content:\"<table>", .fetched_at = kFirst + kWeek}}}),
+      "<html>a foreign file</html>",
+  };
+  std::size_t asked = 2;
+  for (const std::string& content : damaged) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+    EXPECT_EQ(run_at(kFirst + kWeek + 7200), ++asked);
+    EXPECT_EQ(run_at(kFirst + kWeek + 7200), asked);
+  }
 }
 
 }  // namespace

@@ -194,11 +194,12 @@ Text holdings_referer(const Endpoints& endpoints, const Text& code) {
   return "Referer: " + endpoints.holdings + "/ccmx_" + code + ".html";
 }
 
-Fetched<FundHoldings> fetch_fund_holdings(const Endpoints& endpoints, const Text& code) {
-  Fetched<ReplyBody> reply =
-      fetch({holdings_url(endpoints, code), holdings_referer(endpoints, code)});
-  if (reply.failed()) return Fetched<FundHoldings>::failure();
-  Text page = reply->page_text();
+FetchRequest fund_holdings_request(const Endpoints& endpoints, const Text& code) {
+  return {holdings_url(endpoints, code), holdings_referer(endpoints, code)};
+}
+
+Fetched<FundHoldings> read_fund_holdings_reply(const ReplyBody& reply) {
+  Text page = reply.page_text();
   if (!is_whole_holdings_page(page)) return Fetched<FundHoldings>::failure();
   FundHoldings holdings = parse_holdings_page(page);
   holdings.security_list = security_list_of(page);

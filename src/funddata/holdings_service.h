@@ -3,13 +3,14 @@
 // one HTML table per disclosed quarter, newest first. Only the newest
 // quarter's table is read; its columns are found by their header text, since
 // the wording and the number of columns differ between quarters. The fund
-// session keeps each fund's page for the run. The reader is pure; the fetch
-// runs on the user-interface thread and lets pending window events run.
+// session keeps each fund's page for the run and on disk. The reader is pure; its request
+// goes out in the fund session's batches (funddata/quarter_cache.h).
 #pragma once
 
 #include <vector>
 
 #include "funddata/endpoints.h"
+#include "funddata/fetch.h"
 #include "funddata/fetched.h"
 #include "text/text.h"
 
@@ -48,8 +49,10 @@ Text holdings_url(const Endpoints& endpoints, const Text& code);
 // with a not-found page. "Referer: <holdings host>/ccmx_<code>.html".
 Text holdings_referer(const Endpoints& endpoints, const Text& code);
 
-// The newest quarter's stocks of `code` and the page's security list; no
-// stocks when the page lacks the table; a failure when it could not be
-// fetched whole (no reply, a status other than 2xx, a body or a script cut
-// short).
-Fetched<FundHoldings> fetch_fund_holdings(const Endpoints& endpoints, const Text& code);
+// The request for the holdings page of `code`, with its referer.
+FetchRequest fund_holdings_request(const Endpoints& endpoints, const Text& code);
+
+// The newest quarter's stocks and the security list of an answered page;
+// no stocks when the page lacks the table; a failure when the page is not
+// whole (its script cut short).
+Fetched<FundHoldings> read_fund_holdings_reply(const ReplyBody& reply);

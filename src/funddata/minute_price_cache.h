@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "funddata/endpoints.h"
+#include "funddata/fetch.h"
 #include "funddata/market_clock.h"
 #include "funddata/minute_price_service.h"
 #include "text/text.h"
@@ -24,10 +25,19 @@ class MinutePriceCache {
  public:
   explicit MinutePriceCache(MinutePriceCacheOptions options = {}) : options_(options) {}
 
-  // The minute prices of `secid`, fetched from `endpoints` when none of
-  // today (by `clock`) are kept or they are too old; nullptr when none could
-  // be had. The object stays valid while the caller holds it, even if a
-  // later call replaces the kept reply.
+  using Answers = std::map<Text, std::shared_ptr<const MinutePrices>>;
+
+  // Sets `into[secid]` to the minute prices kept for `secid` when they are
+  // of today (by `clock`) and less than the age limit old; else adds their
+  // request to `batch`, whose run sets `into[secid]` to the reply, or to
+  // the day's previous one when the request fails (nullptr when there is
+  // none). A secid already in `into` is left alone. `into` and this cache
+  // must outlive the batch's run. The objects stay valid while the caller
+  // holds them, even if a later reply replaces the kept one.
+  void ask(FetchBatch& batch, const Endpoints& endpoints, const MarketClock& clock,
+           const Text& secid, Answers& into);
+
+  // The same for `secid` alone, asked at once.
   std::shared_ptr<const MinutePrices> get(const Endpoints& endpoints, const MarketClock& clock,
                                           const Text& secid);
 

@@ -1,8 +1,8 @@
 // The minute-price service: one security's closing price for every minute
 // of its latest trading session, read as numbers and placed on the session's
 // 241 minute marks (funddata/market_clock.h); funddata/minute_price_cache.h
-// keeps its replies. The reader is pure; the fetch runs on the
-// user-interface thread and lets pending window events run.
+// asks for and keeps its replies. The reader is pure; the fetch of one alone runs
+// on the user-interface thread and lets pending window events run.
 #pragma once
 
 #include <optional>

@@ -1,23 +1,87 @@
 #include "funddata/model_choice.h"
 
-Fetched<std::optional<EstimateModel>> estimate_model_of(FundSession& session, const Text& code) {
-  using Choice = Fetched<std::optional<EstimateModel>>;
-  Fetched<FundHoldings> holdings = holdings_of(session, code);
-  if (holdings.failed()) return Choice::failure();
-  if (meets_minimum_quoted_share(linked_share(holdings->stocks))) {
-    Fetched<AssetAllocation> allocation = allocation_of(session, code);
-    if (allocation.failed()) return Choice::failure();
+#include <map>
+
+namespace {
+
+template <typename Value>
+using Answers = std::map<Text, Fetched<Value>>;
+
+// The answer for `code` among `answers`; null when it was not asked.
+template <typename Value>
+const Fetched<Value>* answer_of(const Answers<Value>& answers, const Text& code) {
+  auto found = answers.find(code);
+  return found == answers.end() ? nullptr : &found->second;
+}
+
+// The model of one fund from its quarter data: `position` is null when it
+// was not asked (the fund's stocks are enough), `target_page` when there is
+// no target to ask about.
+ModelOutcome choose_model(const Fetched<FundHoldings>& holdings,
+                          const Fetched<AssetAllocation>& allocation,
+                          const Fetched<FundPosition>* position,
+                          const Fetched<FundHoldings>* target_page) {
+  if (holdings.failed()) return ModelOutcome::failure();
+  if (position == nullptr) {
+    if (allocation.failed()) return ModelOutcome::failure();
     return std::optional(stock_model(holdings->stocks, allocation->stocks));
   }
-  Fetched<FundPosition> position = position_of(session, code);
-  if (position.failed()) return Choice::failure();
-  if (position->target_code.empty()) return std::optional<EstimateModel>();
-  Fetched<AssetAllocation> allocation = allocation_of(session, code);
-  if (allocation.failed()) return Choice::failure();
+  if (position->failed()) return ModelOutcome::failure();
+  if ((*position)->target_code.empty()) return std::optional<EstimateModel>();
+  if (allocation.failed() || target_page == nullptr || target_page->failed()) {
+    return ModelOutcome::failure();
+  }
+  EstimateModel model = feeder_model((*position)->target_code, allocation->funds);
   // Where the target is priced: by the stocks of its own holdings page.
-  Fetched<FundHoldings> target = holdings_of(session, position->target_code);
-  if (target.failed()) return Choice::failure();
-  EstimateModel model = feeder_model(position->target_code, allocation->funds);
-  model.priced_at_new_york_close = priced_at_new_york_close(target->stocks);
+  model.priced_at_new_york_close = priced_at_new_york_close((*target_page)->stocks);
   return std::optional(model);
+}
+
+}  // namespace
+
+std::vector<ModelOutcome> estimate_models_of(FundSession& session, const std::vector<Text>& codes) {
+  const Endpoints& endpoints = session.endpoints;
+  Answers<FundHoldings> holdings;
+  Answers<AssetAllocation> allocations;
+  FetchBatch pages;
+  for (const Text& code : codes) {
+    session.holdings.ask(pages, endpoints, session.clock.now(), code, holdings);
+    session.allocations.ask(pages, endpoints, session.clock.now(), code, allocations);
+  }
+  pages.run();
+
+  // A feeder is told by its page: too few quoted stocks.
+  Answers<FundPosition> positions;
+  FetchBatch feeders;
+  for (const auto& [code, page] : holdings) {
+    if (page && !meets_minimum_quoted_share(linked_share(page->stocks))) {
+      session.positions.ask(feeders, endpoints, session.clock.now(), code, positions);
+    }
+  }
+  feeders.run();
+
+  Answers<FundHoldings> target_pages;
+  FetchBatch targets;
+  for (const auto& [code, position] : positions) {
+    if (position && !position->target_code.empty()) {
+      session.holdings.ask(targets, endpoints, session.clock.now(), position->target_code,
+                           target_pages);
+    }
+  }
+  targets.run();
+  save_quarter_data(session);
+
+  std::vector<ModelOutcome> models;
+  models.reserve(codes.size());
+  for (const Text& code : codes) {
+    const Fetched<FundPosition>* position = answer_of(positions, code);
+    const Fetched<FundHoldings>* target_page =
+        position && *position ? answer_of(target_pages, (*position)->target_code) : nullptr;
+    models.push_back(choose_model(holdings.at(code), allocations.at(code), position, target_page));
+  }
+  return models;
+}
+
+ModelOutcome estimate_model_of(FundSession& session, const Text& code) {
+  return estimate_models_of(session, {code}).front();
 }

@@ -1,6 +1,5 @@
 #include "funddata/overview_service.h"
 
-#include "funddata/fetch.h"
 #include "text/markers.h"
 
 Text overview_url(const Endpoints& endpoints, const Text& code) {
@@ -13,6 +12,6 @@ FundOverview read_overview_page(const Text& page) {
           .manager = text_between(page, "\"fundManagerName\":\"", "\"")};
 }
 
-Text fetch_overview_page(const Endpoints& endpoints, const Text& code) {
-  return fetch({overview_url(endpoints, code)})->page_text();
+FetchRequest overview_request(const Endpoints& endpoints, const Text& code) {
+  return {overview_url(endpoints, code)};
 }

@@ -1,10 +1,11 @@
 // The overview service: a fund's overview page, its URL and the three facts
 // read from it (founding date, size, manager), cut out by the texts around
-// them. The reader is pure; the fetch runs on the user-interface thread and
-// lets pending window events run.
+// them. The reader is pure; the detail panel asks for the page together with
+// its other requests.
 #pragma once
 
 #include "funddata/endpoints.h"
+#include "funddata/fetch.h"
 #include "text/text.h"
 
 // What the overview page says of a fund, GBK texts; each is empty when the
@@ -20,6 +21,6 @@ Text overview_url(const Endpoints& endpoints, const Text& code);
 // The facts of the GBK page text `page`.
 FundOverview read_overview_page(const Text& page);
 
-// The overview page of `code` as GBK text, whatever its status; empty when
-// none arrived.
-Text fetch_overview_page(const Endpoints& endpoints, const Text& code);
+// The request for the overview page of `code`; its reply is read as page
+// text (GBK), whatever its status.
+FetchRequest overview_request(const Endpoints& endpoints, const Text& code);

@@ -52,10 +52,8 @@ Holding holding_at(const QuoteLists& lists, std::size_t index) {
           .change = item_or_empty(lists.f3, index)};
 }
 
-Text fetch_holding_quotes(const Endpoints& endpoints, const Text& secid_list) {
-  return fetch(
-             {stock_quote_url(endpoints.stock_quote, secid_list, QuoteRequestKind::kHoldingsList)})
-      ->page_text();
+FetchRequest holding_quotes_request(const Endpoints& endpoints, const Text& secid_list) {
+  return {stock_quote_url(endpoints.stock_quote, secid_list, QuoteRequestKind::kHoldingsList)};
 }
 
 Fetched<QuoteTable> read_estimate_quotes(const Utf8Text& reply_text) {

@@ -4,8 +4,9 @@
 // text; the computed estimates ask for the change and update time of many
 // securities as JSON, one request per 120, tried once more on the backup host
 // when one fails. The readers are pure (cut_quote_lists runs its
-// `process_events` after every item found); each fetch runs on the
-// user-interface thread and lets pending window events run.
+// `process_events` after every item found); the estimates' fetch, and the
+// wait of the batch the detail panel puts its request in, let pending
+// window events run.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "funddata/endpoints.h"
+#include "funddata/fetch.h"
 #include "funddata/fetched.h"
 #include "text/text.h"
 #include "text/utf8_text.h"
@@ -58,9 +60,10 @@ struct Holding {
 // f14 gives an empty text for that cell.
 Holding holding_at(const QuoteLists& lists, std::size_t index);
 
-// The holdings-list reply for `secid_list` from `endpoints.stock_quote`, as
-// GBK text, whatever its status; empty when none arrived.
-Text fetch_holding_quotes(const Endpoints& endpoints, const Text& secid_list);
+// The request for the holdings list's quotes of `secid_list` from
+// `endpoints.stock_quote`; its reply is read as page text (GBK), whatever
+// its status.
+FetchRequest holding_quotes_request(const Endpoints& endpoints, const Text& secid_list);
 
 // One security's quote as the estimates read it.
 struct StockQuote {

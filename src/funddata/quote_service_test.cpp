@@ -69,16 +69,18 @@ TEST(EstimateQuotes, OneRequestPer120DistinctSecids) {
       fetch_estimate_quotes({.stock_quote = server.url("")}, secids);
   EXPECT_EQ(quotes.size(), 250u);
   EXPECT_EQ(answered(quotes), 250u);
-  std::vector<ServedRequest> requests = server.requests();
-  ASSERT_EQ(requests.size(), 3u);
+  // The three requests go out together, in any order: each with its piece.
+  std::vector<std::string> targets;
+  for (const ServedRequest& request : server.requests()) targets.push_back(request.target);
+  ASSERT_EQ(targets.size(), 3u);
+  std::sort(targets.begin(), targets.end());
   const std::string prefix =
       "/api/qt/ulist.np/get?fltt=2&invt=2&fields=f2,f3,f12,f13,f14,f124"
       "&ut=c41e08d3b7fa59e2d06c8b1743ea9f5d&secids=1.610000,1.610001,";
-  EXPECT_TRUE(requests[0].target.starts_with(prefix)) << requests[0].target;
+  EXPECT_TRUE(targets[0].starts_with(prefix)) << targets[0];
   const std::size_t counts[] = {120, 120, 10};
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::string& target = requests[i].target;
-    std::string list = target.substr(target.find("&secids=") + 8);
+    std::string list = targets[i].substr(targets[i].find("&secids=") + 8);
     EXPECT_EQ(static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1, counts[i]);
   }
 }

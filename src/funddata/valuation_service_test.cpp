@@ -182,14 +182,18 @@ std::string joined(const std::vector<Text>& codes, std::size_t first, std::size_
   return list;
 }
 
+// The pieces go out together (in any order), each with its codes in order.
 TEST(Valuation, FetchAsksFiftyCodesPerRequestInOrder) {
   ValuationService service;
   Endpoints endpoints{.valuation = service.base()};
   std::vector<Text> codes = numbered_codes(120);
   auto funds = fetch_valuations(codes, endpoints);
-  EXPECT_EQ(service.code_lists(),
-            (std::vector<std::string>{joined(codes, 0, 50), joined(codes, 50, 100),
-                                      joined(codes, 100, 120)}));
+  std::vector<std::string> lists = service.code_lists();
+  std::sort(lists.begin(), lists.end());
+  std::vector<std::string> expected = {joined(codes, 0, 50), joined(codes, 50, 100),
+                                       joined(codes, 100, 120)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lists, expected);
   ASSERT_EQ(funds.size(), 120u);
   EXPECT_EQ(answered(funds), 120u);
   EXPECT_EQ(funds.at("C120")->gsz, "120.0000");

@@ -35,4 +35,12 @@ void process_pending_events() {
   last_look = Clock::now();
 }
 
+HandlerRun::HandlerRun() { internal::enter_handler(); }
+
+HandlerRun::~HandlerRun() { internal::leave_handler(); }
+
+void deliver_held_input() {
+  internal::deliver_held_events(internal::HeldDelivery::kRunningHandler);
+}
+
 }  // namespace platform

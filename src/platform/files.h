@@ -67,8 +67,8 @@ class FileSystem {
   virtual bool replace_file(const std::string& path, const std::string& bytes,
                             const ReplaceOptions& options = {}) = 0;
 
-  // Where the watch list and its backups may live, and the moves of the
-  // backups. The base class answers these from the real disk
+  // Where the watch list and its backups may live, where fetched data is
+  // kept, and the moves of the backups. The base class answers these from the real disk
   // (user_folders.cpp); the in-memory file system answers them from its own
   // state.
 
@@ -77,6 +77,10 @@ class FileSystem {
   // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else
   // ~/.local/share; empty when no home folder is known.
   virtual std::string user_data_directory() const;
+  // The user's cache folder, for data that only saves requests:
+  // $XDG_CACHE_HOME when it is an absolute path, else ~/.cache; empty when
+  // no home folder is known.
+  virtual std::string user_cache_directory() const;
   // Makes the folder `path` and its missing parents; true when it is there.
   virtual bool create_directories(const std::string& path);
   // True when `path` names something, a symbolic link that leads nowhere

@@ -1,5 +1,5 @@
-// The disk answers of FileSystem about writable paths, the user's data
-// folder and the moves of backups, shared by every file system that does not
+// The disk answers of FileSystem about writable paths, the user's data and
+// cache folders and the moves of backups, shared by every file system that does not
 // answer them itself.
 #include <fcntl.h>
 #include <pwd.h>
@@ -18,9 +18,13 @@ bool FileSystem::writable(const std::string& path) const {
   return !path.empty() && ::access(path.c_str(), W_OK) == 0;
 }
 
-std::string FileSystem::user_data_directory() const {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home != nullptr && data_home[0] == '/') return data_home;
+namespace {
+
+// The folder an XDG variable names when it is an absolute path, else
+// `under_home` in the home folder; empty when no home folder is known.
+std::string xdg_folder(const char* variable_name, const char* under_home) {
+  const char* named = std::getenv(variable_name);
+  if (named != nullptr && named[0] == '/') return named;
   std::string home;
   if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
     home = variable;
@@ -30,7 +34,17 @@ std::string FileSystem::user_data_directory() const {
   }
   if (home.empty()) return {};
   while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return (home == "/" ? "" : home) + "/.local/share";
+  return (home == "/" ? "" : home) + under_home;
+}
+
+}  // namespace
+
+std::string FileSystem::user_data_directory() const {
+  return xdg_folder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string FileSystem::user_cache_directory() const {
+  return xdg_folder("XDG_CACHE_HOME", "/.cache");
 }
 
 bool FileSystem::create_directories(const std::string& path) {

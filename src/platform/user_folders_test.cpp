@@ -1,5 +1,5 @@
-// The disk answers about writable paths, the user's data folder and making
-// folders.
+// The disk answers about writable paths, the user's data and cache folders
+// and making folders.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,31 +38,39 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-TEST(UserFolders, DataDirectoryFollowsXdgThenHome) {
+TEST(UserFolders, DataAndCacheDirectoriesFollowXdgThenHome) {
   struct Case {
-    std::optional<std::string> xdg_data_home;
+    std::optional<std::string> xdg_home;  // XDG_DATA_HOME and XDG_CACHE_HOME alike
     std::optional<std::string> home;
-    std::string expected;
+    std::string data;
+    std::string cache;
   };
   const Case cases[] = {
-      {"/srv/data", "/home/a", "/srv/data"},
-      {std::nullopt, "/home/a", "/home/a/.local/share"},
-      {"", "/home/a/", "/home/a/.local/share"},
-      {"relative/data", "/home/a", "/home/a/.local/share"},  // only an absolute path counts
-      {std::nullopt, "/", "/.local/share"},
+      {"/srv/data", "/home/a", "/srv/data", "/srv/data"},
+      {std::nullopt, "/home/a", "/home/a/.local/share", "/home/a/.cache"},
+      {"", "/home/a/", "/home/a/.local/share", "/home/a/.cache"},
+      // only an absolute path counts
+      {"relative/data", "/home/a", "/home/a/.local/share", "/home/a/.cache"},
+      {std::nullopt, "/", "/.local/share", "/.cache"},
   };
   platform::FileSystem& disk = platform::disk_file_system();
   for (const Case& c : cases) {
-    ScopedVariable xdg("XDG_DATA_HOME", c.xdg_data_home);
+    ScopedVariable data("XDG_DATA_HOME", c.xdg_home);
+    ScopedVariable cache("XDG_CACHE_HOME", c.xdg_home);
     ScopedVariable home("HOME", c.home);
-    EXPECT_EQ(disk.user_data_directory(), c.expected)
-        << c.xdg_data_home.value_or("(unset)") << " " << c.home.value_or("(unset)");
+    EXPECT_EQ(disk.user_data_directory(), c.data)
+        << c.xdg_home.value_or("(unset)") << " " << c.home.value_or("(unset)");
+    EXPECT_EQ(disk.user_cache_directory(), c.cache)
+        << c.xdg_home.value_or("(unset)") << " " << c.home.value_or("(unset)");
   }
   // Without HOME the account's home folder from the user database.
-  ScopedVariable xdg("XDG_DATA_HOME", std::nullopt);
+  ScopedVariable data("XDG_DATA_HOME", std::nullopt);
+  ScopedVariable cache("XDG_CACHE_HOME", std::nullopt);
   ScopedVariable home("HOME", std::nullopt);
   std::string found = disk.user_data_directory();
   EXPECT_TRUE(found.empty() || found.ends_with("/.local/share")) << found;
+  found = disk.user_cache_directory();
+  EXPECT_TRUE(found.empty() || found.ends_with("/.cache")) << found;
 }
 
 TEST(UserFolders, WritableAndCreateDirectoriesOnARealFolder) {

@@ -29,6 +29,7 @@ class MemoryFileSystem final : public FileSystem {
   // `directories`, unless `read_only` holds it.
   bool writable(const std::string& path) const override;
   std::string user_data_directory() const override { return data_directory; }
+  std::string user_cache_directory() const override { return cache_directory; }
   // Adds `path` to `directories`; fails when `read_only` holds it or a
   // folder above it.
   bool create_directories(const std::string& path) override;
@@ -51,9 +52,10 @@ class MemoryFileSystem final : public FileSystem {
   bool fail_renames = false;            // every rename_file fails
   int replacements = 0;                 // replace_file calls so far, failed ones included
 
-  // What this user may write, and where the user's data folder is.
-  std::set<std::string> read_only;    // files and folders this user may not write
-  std::set<std::string> directories;  // folders besides the program directory
+  // What this user may write, and where the user's data and cache folders are.
+  std::set<std::string> read_only;                    // files and folders this user may not write
+  std::set<std::string> directories;                  // folders besides the program directory
+  std::string cache_directory = "/home/fund/.cache";  // user_cache_directory()
   std::string data_directory = "/home/fund/.local/share";  // user_data_directory()
 
   std::set<std::string> locks;  // lock files held, by this process or (put there) another

@@ -120,6 +120,13 @@ void click_header(ReportListView& list, int column) {
   press_and_release(header->viewport(), at, Qt::LeftButton);
 }
 
+Rect header_rect(const ReportListView& list, int column) {
+  QHeaderView* header = view_of(list)->horizontalHeader();
+  QPoint top_left =
+      header->viewport()->mapTo(view_of(list), QPoint(header->sectionViewportPosition(column), 0));
+  return Rect{top_left.x(), top_left.y(), header->sectionSize(column), header->height()};
+}
+
 bool wait_until(const std::function<bool()>& condition, int timeout_ms) {
   QDeadlineTimer deadline(timeout_ms);
   while (!condition()) {

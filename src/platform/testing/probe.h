@@ -36,6 +36,8 @@ void double_click_list(ReportListView& list, int x, int y);
 void press_menu_key(ReportListView& list);
 // Clicks the middle of the column's header item.
 void click_header(ReportListView& list, int column);
+// The column's header item in the list's grab coordinates.
+Rect header_rect(const ReportListView& list, int column);
 
 // Processes events until `condition` holds or `timeout_ms` has passed;
 // returns the condition's last value.

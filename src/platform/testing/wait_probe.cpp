@@ -45,14 +45,21 @@ class PaintCounter : public QObject {
 
 void click_window_at(const Control& control) {
   QWidget* widget = control.native().widget;
+  QPoint centre = widget->rect().center();
+  click_window_at(control, centre.x(), centre.y(), MouseButton::kLeft);
+}
+
+void click_window_at(const Control& control, int x, int y, MouseButton button) {
+  QWidget* widget = control.native().widget;
   QWidget* window = widget->window();
-  QPointF local = widget->mapTo(window, widget->rect().center());
-  QPointF global = widget->mapToGlobal(widget->rect().center());
+  QPointF local = widget->mapTo(window, QPointF(x, y));
+  QPointF global = widget->mapToGlobal(QPointF(x, y));
+  Qt::MouseButton pressed = button == MouseButton::kLeft ? Qt::LeftButton : Qt::RightButton;
   QWindow* handle = window->windowHandle();
-  QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton,
+  QMouseEvent press(QEvent::MouseButtonPress, local, local, global, pressed, pressed,
                     Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, pressed, Qt::NoButton,
+                      Qt::NoModifier);
   QCoreApplication::sendEvent(handle, &press);
   QCoreApplication::sendEvent(handle, &release);
 }

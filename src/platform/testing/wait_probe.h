@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/testing/probe.h"
 
 namespace platform::probe {
 
 // Delivers a left click (press, then release) at the middle of `control` to
 // its top-level window, the way the window system hands one in.
 void click_window_at(const Control& control);
+// The same with `button` at (x, y) of `control`, in its grab coordinates.
+void click_window_at(const Control& control, int x, int y, MouseButton button);
 // Drags `text` (ASCII) onto the middle of `control` and drops it there as a
 // copy, handing its top-level window the drag-enter, drag-move and drop
 // events the way the window system does; the dragged data is gone once it
