@@ -240,11 +240,6 @@ double hidden_change(const FundMaking& making, Day previous, Day day) {
 
 }  // namespace
 
-bool hides_a_market_of_its_own(std::string_view code) {
-  std::optional<SampleFund> fund = find_fund(code);
-  return fund && hidden_portfolio_of(*fund).own_market;
-}
-
 std::string daily_closes_reply(std::string_view secid, int count) {
   const SampleStock* stock = find_stock(secid);
   if (stock == nullptr) {

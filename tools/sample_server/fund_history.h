@@ -32,10 +32,4 @@ std::string daily_closes_reply(std::string_view secid, int count = 61);
 // 990029 was founded on 2026-12-03 (six days).
 std::string net_value_history_reply(std::string_view code, int count = 60);
 
-// What the hidden portfolio of `code` is: true for a fund whose undisclosed
-// stocks follow a market of their own, which its estimate model cannot see,
-// false for one whose undisclosed part moves as its model assumes (its
-// published changes stray from the model by noise alone).
-bool hides_a_market_of_its_own(std::string_view code);
-
 }  // namespace sample
