@@ -113,6 +113,7 @@ int main() {
     calibrated += choice.calibration.has_value();
     used += choice.used_error();
     raw += choice.raw_error;
+    if (!code.starts_with("99")) continue;  // the named funds only
     std::printf("  %s: raw %.3f, calibrated %.3f over %zu days%s\n", code.c_str(), choice.raw_error,
                 choice.calibrated_error, choice.days, choice.calibration ? ", calibrated" : "");
   }
