@@ -63,10 +63,14 @@ TEST(SourceChooser, AServiceEstimateIsCurrentUntilItsValueIsOut) {
        {.gsz = "1.0", .gztime = "2026-12-11 15:00", .pdate = "2026-12-11"},
        kAfternoon,
        std::nullopt},
-      {"the value is two sessions behind",
+      {"the value is two sessions behind (another fund's value of 12-10 seen)",
        {.gszzl = "1.0", .gztime = "2026-12-11 14:30", .pdate = "2026-12-09"},
        kAfternoon,
        std::nullopt},
+      {"the first session after a holiday: nobody has a later value",
+       {.gszzl = "1.0", .gztime = "2026-10-08 14:30", .pdate = "2026-09-30"},
+       kAfternoon,
+       "2026-10-08"},
       {"Monday after Friday's value",
        {.gsz = "1.0", .gztime = "2026-12-14 10:00", .pdate = "2026-12-11"},
        kAfternoon,
@@ -97,8 +101,10 @@ TEST(SourceChooser, AServiceEstimateIsCurrentUntilItsValueIsOut) {
        kAfternoon,
        "2026-12-11"},
   };
+  SeenSessions seen;
+  for (const char* day : {"2026-09-29", "2026-09-30", "2026-12-09", "2026-12-10"}) seen.note(day);
   for (const Case& c : cases)
-    EXPECT_EQ(current_service_estimate(c.fund, c.now), c.value_date) << c.what;
+    EXPECT_EQ(current_service_estimate(c.fund, c.now, seen), c.value_date) << c.what;
 }
 
 }  // namespace
