@@ -391,9 +391,11 @@ TEST_F(DrawnChartTest, TheCaptionFollowsWhatTheRowWasGivenNotItsTexts) {
   EXPECT_TRUE(platform::probe::grab(w.图片框1).pixels == drawn.pixels);
 }
 
-// A click on another fund while the first one's load waits: the later
-// load is what stays in the panel, holdings, overview and chart.
-TEST_F(DrawnChartTest, ASupersededLoadWritesNothingMore) {
+// A click on another fund while the first one's load waits is held until
+// that load has ended, then loads its own fund: the later fund is what stays
+// in the panel, holdings, overview and chart, drawn as a load of it alone
+// draws it.
+TEST_F(DrawnChartTest, AClickDuringALoadShowsItsFundAfterIt) {
   add("990022");
   add("990021");
   using namespace std::chrono_literals;

@@ -43,7 +43,9 @@ Text percent(std::int64_t hundredths) {
 
 HoldingDay holding_day(std::int64_t shares, const FundEstimate& values) {
   HoldingDay row;
-  row.day = values.gztime.substr(0, 10);
+  // The day of the value the row is of: an estimate of a feeder priced at
+  // New York's close is of the day before its time, and is no profit of today.
+  row.day = values.value_date.empty() ? values.gztime.substr(0, 10) : values.value_date;
   std::optional<std::int64_t> last = value_of(values.dwjz);
   if (!last) return row;
   row.held_value = cents(shares, *last);

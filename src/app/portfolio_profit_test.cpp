@@ -80,11 +80,16 @@ TEST(PortfolioTotals, TodaysProfitCountsOnlyRowsOfToday) {
   totals.add(holding_day(10000, published_row("2.0000", "1.00", "2026-12-10")), today);
   totals.add(holding_day(10000, estimate_row("2.1000", "2.0000", "2026-12-10")), today);
   totals.add(holding_day(10000, estimate_row("", "")), today);  // nothing known
-  EXPECT_EQ(totals.held_value, 152406 + 150000 + 20000 + 20000);
+  // A feeder priced at New York's close, shown today: its estimate is of
+  // yesterday's value, no profit of today.
+  FundEstimate of_yesterday = estimate_row("2.1000", "2.0000");
+  of_yesterday.value_date = "2026-12-10";
+  totals.add(holding_day(10000, of_yesterday), today);
+  EXPECT_EQ(totals.held_value, 152406 + 150000 + 20000 + 20000 + 20000);
   EXPECT_EQ(totals.profit, 1914 - 3846);
   EXPECT_EQ(totals.base, 152406 + 153846);
   EXPECT_EQ(profit_percent(totals), -63);  // -19.32 / 3062.52
-  EXPECT_EQ(totals_line(totals), gbk("持有金额 3,424.06元  今日估算收益 -19.32元 (-0.63%)"));
+  EXPECT_EQ(totals_line(totals), gbk("持有金额 3,624.06元  今日估算收益 -19.32元 (-0.63%)"));
 }
 
 TEST(PortfolioTotals, LineWithoutAnyProfitAndWithAGain) {

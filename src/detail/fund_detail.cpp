@@ -57,9 +57,10 @@ TodaysCurve todays_curve(const FundSession& session, const Text& code, const Mod
       table[secid] = found == prices.end() ? nullptr : found->second;
     }
     const FundEstimate* shown = session.shown.last_row(code);
-    IntradayCurve curve = intraday_curve(
-        **model,
-        {.prices = table, .nav_date = shown ? shown->pdate : Text(), .now = session.clock.now()});
+    IntradayCurve curve = intraday_curve(**model, {.prices = table,
+                                                   .nav_date = shown ? shown->pdate : Text(),
+                                                   .now = session.clock.now(),
+                                                   .seen = &session.seen_sessions});
     if (!curve.points.empty()) return {.curve = std::move(curve), .label = gbk("估算")};
   }
   return {.curve = session.shown.of(code), .label = gbk("刷新估值")};

@@ -42,7 +42,8 @@ std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstima
                                                            .quotes = answered,
                                                            .nav = funds[i].nav,
                                                            .nav_date = funds[i].nav_date,
-                                                           .clock = session.clock}));
+                                                           .clock = session.clock,
+                                                           .seen = &session.seen_sessions}));
     }
   }
   return outcomes;

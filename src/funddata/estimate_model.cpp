@@ -116,7 +116,8 @@ std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& in
     }
     sessions.push_back({.secid = part.secid, .session_day = day});
   }
-  MoveJudgement judgement = judge_moves(input.model, sessions, input.nav_date, input.clock.now());
+  MoveJudgement judgement =
+      judge_moves(input.model, sessions, input.nav_date, input.clock.now(), input.seen);
   if (judgement.value_day.empty()) return std::nullopt;
 
   ChangeTable changes;

@@ -115,6 +115,7 @@ struct ModelEstimateInput {
   Text nav = {};             // last unit net value ("1.4450")
   Text nav_date = {};        // the date that value is for ("2026-07-21"); empty or no date: unknown
   const MarketClock& clock;  // "now", for a value without a date
+  const SeenSessions* seen = nullptr;  // the sessions the run has seen; none: no evidence
 };
 
 // The computed row cells and the number behind the growth.

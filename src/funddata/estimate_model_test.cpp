@@ -286,12 +286,14 @@ TEST(EstimateModel, CalendarCases) {
        "2026-09-30",
        china(10, 2, 10, 0),
        nullptr},
-      {"the first day after that holiday looks a session behind (weekdays)",
+      {"the first day after that holiday: no value seen in it, so none missed",
        mixed,
        {{"1.600519", {1.0, china(10, 8, 10, 0)}}, {"116.00700", {2.0, china(10, 8, 10, 0)}}},
        "2026-09-30",
        china(10, 8, 10, 0),
-       nullptr},
+       "1.50",
+       "2026-10-08",
+       "2026-10-08 10:00"},
       {"Hong Kong's pre-opening before 09:30",
        mixed,
        {{"1.600519", {1.0, china(12, 10, 15, 0)}}, {"116.00700", {2.0, china(12, 11, 9, 15)}}},
@@ -392,7 +394,7 @@ TEST(EstimateModel, CalendarCases) {
        "-0.80",
        "2026-12-11",
        "2026-12-11 14:30"},
-      {"a value two sessions behind",
+      {"a value two sessions behind: another fund's value of 12-10 was seen",
        mixed,
        {{"1.600519", {1.0, china(12, 11, 10, 0)}}, {"116.00700", {2.0, china(12, 11, 10, 0)}}},
        "2026-12-09",
@@ -421,6 +423,9 @@ TEST(EstimateModel, CalendarCases) {
        china(12, 11, 8, 0),
        nullptr},
   };
+  // The value dates the run has seen: the sessions around the cases.
+  SeenSessions seen;
+  for (const char* day : {"2026-09-29", "2026-09-30", "2026-12-09", "2026-12-10"}) seen.note(day);
   for (const Case& c : cases) {
     long long now = c.now;
     MarketClock clock([now] { return now; });
@@ -428,7 +433,8 @@ TEST(EstimateModel, CalendarCases) {
                                                                .quotes = c.quotes,
                                                                .nav = "1.0000",
                                                                .nav_date = c.nav_date,
-                                                               .clock = clock});
+                                                               .clock = clock,
+                                                               .seen = &seen});
     ASSERT_EQ(got.has_value(), c.growth != nullptr) << c.what;
     if (!got) continue;
     EXPECT_EQ(got->gszzl, c.growth) << c.what;

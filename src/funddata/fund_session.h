@@ -29,7 +29,8 @@ QuarterService<FundPosition> position_quarter_service();
 
 struct FundSession {
   Endpoints endpoints = {};
-  MarketClock clock{};  // "now" for everything the run fetches, stamps and keeps
+  MarketClock clock{};           // "now" for everything the run fetches, stamps and keeps
+  SeenSessions seen_sessions{};  // the published value dates the services answered this run
   QuarterCache<FundHoldings> holdings{holdings_quarter_service()};
   QuarterCache<AssetAllocation> allocations{allocation_quarter_service()};
   QuarterCache<FundPosition> positions{position_quarter_service()};

@@ -16,7 +16,7 @@ IntradayCurve intraday_curve(const EstimateModel& model, const CurveInput& input
     if (!series.emplace(part.secid, found->second.get()).second) continue;  // listed twice
     sessions.push_back({.secid = part.secid, .session_day = found->second->date});
   }
-  MoveJudgement judgement = judge_moves(model, sessions, input.nav_date, input.now);
+  MoveJudgement judgement = judge_moves(model, sessions, input.nav_date, input.now, input.seen);
   IntradayCurve curve;
   if (judgement.value_day.empty()) return curve;
   // The market index counts as it does for the row: through the home

@@ -32,6 +32,7 @@ struct CurveInput {
   const MinutePriceTable& prices;
   Text nav_date = {};    // the date of the fund's last published value; empty or no date: unknown
   std::int64_t now = 0;  // the market clock's "now", for a value without a date
+  const SeenSessions* seen = nullptr;  // the sessions the run has seen; none: no evidence
 };
 
 // The curve of `model` over the session of its home-market parts that moved

@@ -18,10 +18,13 @@ std::shared_ptr<const MinutePrices> minutes(std::vector<std::pair<int, double>> 
 }
 
 // The curve of a fund whose last published value is of 2026-05-07, the
-// session before the minutes' default day.
+// session before the minutes' default day, in a run that has seen values of
+// the sessions before.
 IntradayCurve curve_of(const EstimateModel& model, const MinutePriceTable& prices,
                        Text nav_date = "2026-05-07") {
-  return intraday_curve(model, {.prices = prices, .nav_date = nav_date});
+  SeenSessions seen;
+  for (const char* day : {"2026-05-06", "2026-05-07"}) seen.note(day);
+  return intraday_curve(model, {.prices = prices, .nav_date = nav_date, .seen = &seen});
 }
 
 std::vector<std::pair<int, double>> points_of(const IntradayCurve& curve) {

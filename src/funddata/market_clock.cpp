@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/time_zone.h"
 #include "text/characters.h"
@@ -168,17 +169,15 @@ Text weekday_before(const Text& day) {
   return date_text(before);
 }
 
-int weekdays_between(const Text& after, const Text& before) {
-  std::optional<std::chrono::sys_days> first = calendar_day(after), last = calendar_day(before);
-  if (!first || !last || *last <= *first) return 0;
-  // Weekdays from a Monday up to (not including) a day, counted in whole
-  // weeks, so dates far apart cost no more than near ones.
-  auto weekdays_until = [](std::chrono::sys_days day) {
-    constexpr std::chrono::sys_days kMonday{std::chrono::days(4)};  // 1970-01-05
-    long long since = (day - kMonday).count();
-    long long weeks = since / 7 - (since % 7 < 0 ? 1 : 0);
-    long long rest = since - weeks * 7;
-    return weeks * 5 + std::min(rest, 5LL);
-  };
-  return static_cast<int>(weekdays_until(*last) - weekdays_until(*first + std::chrono::days(1)));
+void SeenSessions::note(const Text& day) {
+  if (!is_calendar_date(day)) return;
+  days_.insert(day);
+  if (days_.size() > kKept) days_.erase(days_.begin());
+}
+
+int SeenSessions::between(const Text& after, const Text& before) const {
+  if (!is_calendar_date(after) || !is_calendar_date(before) || before <= after) return 0;
+  auto first = days_.upper_bound(after);
+  auto last = days_.lower_bound(before);
+  return static_cast<int>(std::distance(first, last));
 }

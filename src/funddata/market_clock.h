@@ -4,14 +4,15 @@
 // each market's sessions and days, the trading session's minutes (09:30-11:30
 // and 13:00-15:00, the lunch break taking no time), and "now", which a test
 // may set. The only reader of the system clock for fund data. There is no
-// holiday calendar: a session is told by a quote's own stamped day, and where
-// only a calendar will do, weekdays stand in for sessions (see weekdays_between).
-// MarketClock is a plain value; copy freely.
+// holiday calendar: a session is told by a quote's own stamped day, a missed
+// session by the published values seen (SeenSessions), and New York's
+// sessions by weekdays. MarketClock and SeenSessions are plain values.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "text/text.h"
@@ -75,12 +76,29 @@ bool is_weekday(const Text& day);
 // The last Monday-to-Friday date before `day`; empty for a text that is no
 // date.
 Text weekday_before(const Text& day);
-// How many Monday-to-Friday dates lie strictly between `after` and
-// `before`: the sessions a fund's value missed, counting every weekday a
-// session. Its limit: a holiday on a weekday counts too, so on the first
-// session after one a value of the last session before it looks behind. 0
-// when either is no date or `before` is not later.
-int weekdays_between(const Text& after, const Text& before);
+// The sessions a run has evidence of: the dates of the published values the
+// services answered, each a session of its fund's market. They tell a value
+// that missed a session (another fund has published a value of a later day)
+// from one whose next session simply came after a weekend or a holiday
+// (nobody has a value in between), which weekdays alone cannot: on the first
+// session after a holiday every value of the last session before it would
+// look behind. A fund whose list shows no later value is taken as current.
+class SeenSessions {
+ public:
+  // Notes the published value date `day`; a text that is no date is ignored.
+  // The newest kKept dates are kept.
+  void note(const Text& day);
+
+  // How many noted dates lie strictly between `after` and `before`: the
+  // sessions a value of `after` missed before `before`. 0 when either is no
+  // date or `before` is not later.
+  int between(const Text& after, const Text& before) const;
+
+  static constexpr std::size_t kKept = 400;
+
+ private:
+  std::set<Text> days_;
+};
 
 // The last minute mark of a session: 09:30 is mark 0, 11:30 and 13:00 are
 // both mark 120 (the lunch break takes no time), 15:00 is mark 240.

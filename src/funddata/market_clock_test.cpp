@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 TEST(MarketClock, SessionMinuteSkipsTheLunchBreak) {
@@ -95,21 +97,40 @@ TEST(MarketClock, WeekdaysStandInForSessions) {
   EXPECT_EQ(weekday_before("2026-12-13"), "2026-12-11");  // Sunday
   EXPECT_EQ(weekday_before("2027-01-01"), "2026-12-31");
   EXPECT_EQ(weekday_before("junk"), "");
+}
+
+// The sessions a value missed are the published dates seen between it and
+// the next value's day: a holiday with no value in it misses none.
+TEST(MarketClock, SeenSessionsTellAMissedSessionFromAHoliday) {
+  SeenSessions seen;
+  for (const char* day :
+       {"2026-09-29", "2026-09-30", "2026-12-09", "2026-12-10", "junk", "", "2026-02-30"}) {
+    seen.note(day);
+  }
   struct Case {
     const char* after;
     const char* before;
-    int weekdays;
+    int missed;
   } cases[] = {
-      {"2026-12-10", "2026-12-11", 0},    {"2026-12-09", "2026-12-11", 1},
-      {"2026-12-11", "2026-12-14", 0},  // a weekend
-      {"2026-12-10", "2026-12-14", 1},    {"2026-12-04", "2026-12-11", 4},
-      {"2026-09-30", "2026-10-08", 5},  // a holiday looks like missed sessions
-      {"2026-12-11", "2026-12-11", 0},    {"2026-12-11", "2026-12-09", 0},
-      {"2000-01-03", "2026-12-11", 7028}, {"", "2026-12-11", 0},
+      {"2026-12-10", "2026-12-11", 0}, {"2026-12-09", "2026-12-11", 1},
+      {"2026-12-08", "2026-12-11", 2}, {"2026-12-10", "2026-12-14", 0},
+      {"2026-09-30", "2026-10-08", 0},  // a holiday: nobody published in it
+      {"2026-09-29", "2026-10-08", 1}, {"2026-12-11", "2026-12-11", 0},
+      {"2026-12-11", "2026-12-09", 0}, {"", "2026-12-11", 0},
+      {"2026-12-09", "junk", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(weekdays_between(c.after, c.before), c.weekdays) << c.after << " " << c.before;
+    EXPECT_EQ(seen.between(c.after, c.before), c.missed) << c.after << " " << c.before;
   }
+  // A long run keeps the newest dates only.
+  SeenSessions many;
+  for (int day = 0; day < 500; ++day) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-01-%02d", 1500 + day, 1 + day % 28);
+    many.note(date);
+  }
+  EXPECT_EQ(many.between("1500-01-01", "1600-01-01"), 0);
+  EXPECT_EQ(many.between("1900-01-01", "2000-01-01"), 100);
 }
 
 TEST(MarketClock, NowIsTheGivenClockOrTheSystems) {

@@ -25,7 +25,7 @@ Text value_day_of_move(const EstimateModel& model, const Text& session_day) {
 }
 
 MoveJudgement judge_moves(const EstimateModel& model, const std::vector<PartSession>& parts,
-                          const Text& nav_date, std::int64_t now) {
+                          const Text& nav_date, std::int64_t now, const SeenSessions* seen) {
   const Market home = home_market(model);
   const bool dated = is_calendar_date(nav_date);
   // The value day of each part that moved since nav_date.
@@ -44,7 +44,7 @@ MoveJudgement judge_moves(const EstimateModel& model, const std::vector<PartSess
     if (found->second > judgement.value_day) judgement.value_day = found->second;
   }
   if (judgement.value_day.empty()) return judgement;
-  if (dated && weekdays_between(nav_date, judgement.value_day) > 0) return {};
+  if (dated && seen != nullptr && seen->between(nav_date, judgement.value_day) > 0) return {};
   for (const PartSession& part : parts) {
     auto found = fresh.find(part.secid);
     if (found == fresh.end() || found->second > judgement.value_day) continue;

@@ -43,9 +43,10 @@ struct MoveJudgement {
 // published value. A part has moved when its move is of a value after
 // nav_date (when nav_date is empty or no date: when its session is its
 // market's day at `now`). The next value is the newest such value day of a home-market
-// part; no estimate when no home-market part moved, or when a weekday lies
+// part; no estimate when no home-market part moved, or when `seen` (the
+// sessions the run has evidence of; none: no evidence) has a session
 // between nav_date and that day (the fund missed a session, and one day's
-// move would be laid on a longer gap; see weekdays_between for the limit).
-// A part that moved on a later value day than that one counts 0 too.
+// move would be laid on a longer gap). A part that moved on a later value
+// day than that one counts 0 too.
 MoveJudgement judge_moves(const EstimateModel& model, const std::vector<PartSession>& parts,
-                          const Text& nav_date, std::int64_t now);
+                          const Text& nav_date, std::int64_t now, const SeenSessions* seen);

@@ -56,7 +56,8 @@ bool uses_per_fund_estimates(const Endpoints& endpoints) {
   return !endpoints.fund_estimate.empty();
 }
 
-std::optional<Text> current_service_estimate(const FundValuation& v, std::int64_t now) {
+std::optional<Text> current_service_estimate(const FundValuation& v, std::int64_t now,
+                                             const SeenSessions& seen) {
   if (v.gsz.empty() && v.gszzl.empty()) return std::nullopt;
   Text day = stamp_day(v.gztime);
   if (!is_calendar_date(day)) return std::nullopt;
@@ -65,13 +66,19 @@ std::optional<Text> current_service_estimate(const FundValuation& v, std::int64_
         day == market_date(Market::kMainland, now) && session_minute_of(v.gztime).has_value();
     return in_todays_session ? std::optional(day) : std::nullopt;
   }
-  if (day <= v.pdate || weekdays_between(v.pdate, day) > 0) return std::nullopt;
+  if (day <= v.pdate || seen.between(v.pdate, day) > 0) return std::nullopt;
   return day;
 }
 
 std::vector<Fetched<FundEstimate>> fetch_estimates(const std::vector<Text>& codes,
                                                    FundSession& session) {
   std::map<Text, Fetched<FundValuation>> valuations = fetch_valuations(codes, session.endpoints);
+  // Every value date the service answered was a session of its fund's
+  // market: what tells a fund that missed one from the first session after
+  // a holiday.
+  for (const auto& [code, valuation] : valuations) {
+    if (valuation) session.seen_sessions.note(valuation->pdate);
+  }
   const std::int64_t now = session.clock.now();
   // The funds the service names without a current estimate, in the order of
   // the codes, so the requests follow the list.
@@ -81,7 +88,7 @@ std::vector<Fetched<FundEstimate>> fetch_estimates(const std::vector<Text>& code
     auto found = valuations.find(code);
     if (found == valuations.end() || found->second.failed() || !seen.insert(code).second) continue;
     const FundValuation& v = found->second.value();
-    if (!v.name.empty() && !current_service_estimate(v, now)) {
+    if (!v.name.empty() && !current_service_estimate(v, now, session.seen_sessions)) {
       to_compute.push_back({.code = code, .nav = v.nav, .nav_date = v.pdate});
     }
   }
@@ -104,14 +111,14 @@ std::vector<Fetched<FundEstimate>> fetch_estimates(const std::vector<Text>& code
     if (own == computed.end()) {
       // Not computed: the service's own estimate is current, or the service
       // named no fund (no name; the row is then refused or left empty).
-      estimates.push_back(
-          row_values(v, EstimateSource::kService,
-                     {.gsz = v.gsz,
-                      .gszzl = v.gszzl,
-                      .gztime = v.gztime,
-                      .growth = number_shown(v.gszzl),
-                      .value_date = current_service_estimate(v, now).value_or(Text()),
-                      .closing = at_or_after_close(v.gztime)}));
+      estimates.push_back(row_values(
+          v, EstimateSource::kService,
+          {.gsz = v.gsz,
+           .gszzl = v.gszzl,
+           .gztime = v.gztime,
+           .growth = number_shown(v.gszzl),
+           .value_date = current_service_estimate(v, now, session.seen_sessions).value_or(Text()),
+           .closing = at_or_after_close(v.gztime)}));
     } else if (own->second && *own->second) {
       const ComputedEstimate& c = **own->second;
       estimates.push_back(row_values(v, EstimateSource::kComputed,

@@ -28,12 +28,13 @@ bool uses_per_fund_estimates(const Endpoints& endpoints);
 
 // The date of the published value the service's estimate in `v` is of (its
 // GZTIME's day), while that estimate is current: GZTIME's day is after
-// PDATE with no weekday between them (a value more than a session behind
-// gets no one-day estimate; see weekdays_between for the limit of that
-// calendar); without a readable PDATE, only while GZTIME is in today's
-// session, China time, by `now`. None when `v` holds no estimate or it is
-// not current: the service keeps its last estimate after the value is out.
-std::optional<Text> current_service_estimate(const FundValuation& v, std::int64_t now);
+// PDATE with no session of `seen` between them (a value more than a session
+// behind gets no one-day estimate); without a readable PDATE, only while
+// GZTIME is in today's session, China time, by `now`. None when `v` holds no
+// estimate or it is not current: the service keeps its last estimate after
+// the value is out.
+std::optional<Text> current_service_estimate(const FundValuation& v, std::int64_t now,
+                                             const SeenSessions& seen);
 
 // One row per code, in the order of `codes`, from today's services (one
 // valuation request per 50 codes):

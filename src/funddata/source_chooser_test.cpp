@@ -45,6 +45,36 @@ TEST(SourceChooser, EstimatesFollowTheOrderOfTheCodes) {
   }
 }
 
+// A fund whose value is a session behind the others' gets no one-day
+// estimate; after a holiday nobody is behind.
+TEST(SourceChooser, AFundBehindTheOthersIsKnownByTheirValues) {
+  auto reply = [](const char* behind_date, const char* date, const char* estimate_time) {
+    return Text("{\"data\":[{\"FCODE\":\"C1\",\"SHORTNAME\":\"n1\",\"GSZ\":1,\"GZTIME\":\"") +
+           estimate_time + "\",\"PDATE\":\"" + date +
+           "\"},{\"FCODE\":\"C2\",\"SHORTNAME\":\"n2\",\"GSZ\":2,\"NAV\":1.9,"
+           "\"NAVCHGRT\":0.5,\"GZTIME\":\"" +
+           estimate_time + "\",\"PDATE\":\"" + behind_date + "\"}],\"success\":true}";
+  };
+  struct Case {
+    const char* what;
+    Text body;
+    EstimateSource second;
+  } cases[] = {
+      {"C2's value is of 12-09, C1's of 12-10",
+       reply("2026-12-09", "2026-12-10", "2026-12-11 14:30"), EstimateSource::kPublished},
+      {"the first session after a holiday", reply("2026-09-30", "2026-09-30", "2026-10-08 14:30"),
+       EstimateSource::kService},
+  };
+  for (const Case& c : cases) {
+    LocalServer service([&](const ServedRequest&) { return Reply{.body = c.body}; });
+    FundSession session{.endpoints = {.valuation = service.url("")}};
+    std::vector<Fetched<FundEstimate>> estimates = fetch_estimates({"C1", "C2"}, session);
+    ASSERT_EQ(estimates.size(), 2u) << c.what;
+    EXPECT_EQ(estimates[0]->source, EstimateSource::kService) << c.what;
+    EXPECT_EQ(estimates[1]->source, c.second) << c.what;
+  }
+}
+
 // A service estimate is shown while it is of the fund's next value.
 TEST(SourceChooser, AServiceEstimateIsCurrentUntilItsValueIsOut) {
   constexpr long long kMorning = 1796947200;    // 2026-12-11 08:00 in China
@@ -63,10 +93,14 @@ TEST(SourceChooser, AServiceEstimateIsCurrentUntilItsValueIsOut) {
        {.gsz = "1.0", .gztime = "2026-12-11 15:00", .pdate = "2026-12-11"},
        kAfternoon,
        std::nullopt},
-      {"the value is two sessions behind",
+      {"the value is two sessions behind (another fund's value of 12-10 seen)",
        {.gszzl = "1.0", .gztime = "2026-12-11 14:30", .pdate = "2026-12-09"},
        kAfternoon,
        std::nullopt},
+      {"the first session after a holiday: nobody has a later value",
+       {.gszzl = "1.0", .gztime = "2026-10-08 14:30", .pdate = "2026-09-30"},
+       kAfternoon,
+       "2026-10-08"},
       {"Monday after Friday's value",
        {.gsz = "1.0", .gztime = "2026-12-14 10:00", .pdate = "2026-12-11"},
        kAfternoon,
@@ -97,8 +131,10 @@ TEST(SourceChooser, AServiceEstimateIsCurrentUntilItsValueIsOut) {
        kAfternoon,
        "2026-12-11"},
   };
+  SeenSessions seen;
+  for (const char* day : {"2026-09-29", "2026-09-30", "2026-12-09", "2026-12-10"}) seen.note(day);
   for (const Case& c : cases)
-    EXPECT_EQ(current_service_estimate(c.fund, c.now), c.value_date) << c.what;
+    EXPECT_EQ(current_service_estimate(c.fund, c.now, seen), c.value_date) << c.what;
 }
 
 }  // namespace
