@@ -10,7 +10,7 @@ FUZZ_SMOKE_SECONDS ?= 3
 FUZZERS = markers_fuzzer utf8_to_ansi_fuzzer charset_search_fuzzer regex_search_fuzzer \
 	png_decoder_fuzzer holdings_service_fuzzer valuation_quote_fuzzer allocation_service_fuzzer \
 	minute_price_service_fuzzer page_readers_fuzzer estimate_record_fuzzer watch_list_reader_fuzzer \
-	portfolio_fuzzer disk_cache_fuzzer
+	portfolio_fuzzer disk_cache_fuzzer net_value_history_service_fuzzer daily_close_service_fuzzer
 CMAKE_FLAGS ?=
 JOBS ?= 2
 

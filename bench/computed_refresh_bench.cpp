@@ -2,12 +2,14 @@
 // those feeder funds), in the default build against the sample data server
 // adding 20 ms to every reply: their estimates are computed from holdings or
 // target funds. The first refresh of a run with nothing on disk fetches
-// every such fund's holdings page, allocation and (for feeders) position;
-// the first refresh of a second run finds them in the cache folder; later
-// refreshes ask only the valuation and the quotes. The floor is one round
-// trip: a bare libcurl GET of the valuation reply for the first 50 codes,
-// with the same delay. Runs the real window offscreen; each timing includes
-// the paint that shows the result.
+// every such fund's holdings page, allocation and (for feeders) position,
+// then, for its back-test, its published history and its parts' daily
+// closes; the first refresh of a second run finds them in the cache folder;
+// later refreshes ask only the valuation and the quotes. The back-test's own
+// requests are also timed alone, made together as the refresh makes them.
+// The floor is one round trip: a bare libcurl GET of the valuation reply for
+// the first 50 codes, with the same delay. Runs the real window offscreen;
+// each timing includes the paint that shows the result.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "app/main_window.h"
 #include "bare_curl.h"
 #include "cache_folder.h"
+#include "funddata/fetch.h"
 #include "funddata/fund_session.h"
 #include "funddata/valuation_service.h"
 #include "listview/report_list.h"
@@ -51,7 +54,22 @@ Text code_of(int i) {
 struct Refresh {
   double seconds = 0;
   std::size_t requests = 0;
+  std::vector<FetchRequest> backtest_requests = {};  // the histories and closes it asked
 };
+
+// The back-test's requests among what `server` received.
+std::vector<FetchRequest> backtest_requests(const sample::SampleServer& server) {
+  std::vector<FetchRequest> requests;
+  for (const sample::RequestRecord& r : server.requests()) {
+    if (r.target.find("/FundMNHisNetList?") == std::string::npos &&
+        r.target.find("/kline/get?") == std::string::npos) {
+      continue;
+    }
+    requests.push_back(
+        {(r.scheme == "https" ? server.https_base() : server.http_base()) + r.target});
+  }
+  return requests;
+}
 
 // One refresh of `window`'s rows, up to its paint; the count of rows left
 // without an estimate is added to `failures`.
@@ -73,7 +91,9 @@ Refresh timed_refresh(MainWindow& window, FundSession& data, sample::SampleServe
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();
-  Refresh refresh{.seconds = seconds_since(start), .requests = server.requests().size()};
+  Refresh refresh{.seconds = seconds_since(start),
+                  .requests = server.requests().size(),
+                  .backtest_requests = backtest_requests(server)};
   for (int row = 0; row < kFunds; ++row) *failures += list_get_cell(list, row, 2).empty();
   return refresh;
 }
@@ -95,7 +115,8 @@ int main() {
                             .holdings = server.http_base(),
                             .stock_quote = server.https_base(),
                             .stock_quote_backup = server.http_base(),
-                            .fund_app = server.http_base()};
+                            .fund_app = server.http_base(),
+                            .quote_history = server.https_base()};
   MainWindow window;
   window.window.show();
   ReportList& list = window.超级列表框1;
@@ -113,8 +134,9 @@ int main() {
   bench::bare_get(floor_url);
   server.set_delay(kDelay);
 
-  std::vector<double> firsts, from_disks, laters, ratios, floors;
-  std::size_t first_requests = 0, from_disk_requests = 0, later_requests = 0;
+  std::vector<double> firsts, from_disks, laters, ratios, floors, backtests;
+  std::size_t first_requests = 0, from_disk_requests = 0, later_requests = 0,
+              first_backtest_requests = 0;
   for (int round = 0; round < kRounds; ++round) {
     cache_folder.clear();
     FundSession cold{.endpoints = endpoints};  // a fresh run: nothing fetched yet
@@ -123,6 +145,11 @@ int main() {
     Refresh from_disk = timed_refresh(window, data, server, &failures);
     Refresh later = timed_refresh(window, data, server, &failures);
     Clock::time_point start = Clock::now();
+    for (const Fetched<ReplyBody>& reply : fetch_all(first.backtest_requests)) {
+      failures += reply.failed();
+    }
+    backtests.push_back(seconds_since(start));
+    start = Clock::now();
     failures += bench::bare_get(floor_url).find("\"success\":true") == std::string::npos;
     double floor = seconds_since(start);
     firsts.push_back(first.seconds);
@@ -131,6 +158,7 @@ int main() {
     floors.push_back(floor);
     ratios.push_back(later.seconds / floor);
     first_requests = first.requests;
+    first_backtest_requests = first.backtest_requests.size();
     from_disk_requests = from_disk.requests;
     later_requests = later.requests;
     std::printf(
@@ -153,7 +181,12 @@ int main() {
               later_requests);
   std::printf("one round trip of a bare libcurl GET of the valuation reply: %.3f s\n",
               median(floors));
-  std::printf("first refresh/one round trip ratio: %.1f\n", median(firsts) / median(floors));
+  std::printf("  the back-test's own requests alone, together: %.3f s, %zu requests\n",
+              median(backtests), first_backtest_requests);
+  std::printf("first refresh/one round trip ratio: %.1f (the back-test included)\n",
+              median(firsts) / median(floors));
+  std::printf("back-test requests/one round trip ratio: %.1f\n",
+              median(backtests) / median(floors));
   std::printf("first refresh from disk/one round trip ratio: %.1f\n",
               median(from_disks) / median(floors));
   if (failures > 0) std::printf("rows without an estimate: %d\n", failures);

@@ -1,7 +1,8 @@
 // A click on a fund with ten holdings in the default build, its holdings page
 // and allocation already kept for the run, against the sample data server
-// adding 20 ms to every reply: the quote request, the overview and ten minute
-// requests (each a round trip), then the drawn chart, the filled holdings
+// adding 20 ms to every reply: the quote request, the overview and eleven
+// minute requests (its ten holdings' and the market index's; each a round
+// trip), then the drawn chart, the filled holdings
 // and the overview. The floor is one round trip: a bare libcurl GET of the
 // fund's overview page with the same delay. Runs the real window offscreen;
 // each timing includes the paint that shows the result. Aim: at most 15.

@@ -92,12 +92,13 @@ TEST_F(ComputedEstimateTest, RefreshesAskOneQuoteRequestAndHoldingsOncePerRun) {
   files.files["/opt/fundwatch/gzlist.txt"] = "990021\r\n990022\r\n990001\r\n990006\r\n";
   w.按钮1.click();
   // The import asks each fund's holdings and one quote request for them all:
-  // the newest quarter's stocks only (0.000077 is the older quarter's).
+  // the newest quarter's stocks only (0.000077 is the older quarter's), and
+  // the market index.
   EXPECT_EQ(each_wait_sorted(holdings_requests(), {3}),
             (std::vector<std::string>{"990006", "990021", "990022"}));
   EXPECT_EQ(quote_requests(),
             (std::vector<std::string>{
-                "1.601014,0.300012,116.00981,1.600099,0.002015,1.600013,0.000011"}));
+                "1.601014,0.300012,116.00981,1.600099,1.000300,0.002015,1.600013,0.000011"}));
   server.clear_requests();
   for (int refresh = 0; refresh < 2; ++refresh) {
     stale_all();
@@ -192,7 +193,10 @@ TEST_F(ComputedEstimateTest, AFailedQuoteRequestIsTriedOnceOnTheBackupHost) {
 }
 
 // 990025 holds 9.50 % at +2.31, 8.20 % at +1.02 and 7.10 % at 0.00 and has
-// 60 % of its net assets in stocks: g = 1.2221 x 0.6. The feeder 990026 holds
+// 60 % of its net assets in stocks; the other 35.2 % follow the market index
+// (+0.80): g = 30.309 / 100 + 35.2 / 100 x 0.80 = 0.5847, and its back-test
+// (its undisclosed stocks move more than the market: see the sample
+// server's fund_history.h) calibrates that to 0.70. The feeder 990026 holds
 // 513100 (Shanghai, +1.20) with 94.5 % in funds: g = 1.134; that target holds
 // New York stocks, so its move today estimates the value of 2026-12-10, the
 // first after the feeder's value of 12-09. The feeder 990027 holds 159941
@@ -205,12 +209,12 @@ TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
   const std::vector<std::vector<Text>> expected = {
       {"990027", name_of("990027"), "1.0912", "-0.80%", "1.1000", kComputedTime},
       {"990026", name_of("990026"), "1.8204", "1.13%", "1.8000", "2026-12-10" + gbk(" 算")},
-      {"990025", name_of("990025"), "1.2088", "0.73%", "1.2000", kComputedTime},
+      {"990025", name_of("990025"), "1.2084", "0.70%", "1.2000", kComputedTime},
       {"990024", name_of("990024"), "1.3000", "0.02%", "1.3000", kPublishedDay},
   };
   EXPECT_EQ(rows(), expected);
-  EXPECT_EQ(quote_requests(), std::vector<std::string>{"1.601014,0.300012,0.000011,1.513100,"
-                                                       "0.159941"});
+  EXPECT_EQ(quote_requests(), std::vector<std::string>{"1.601014,0.300012,0.000011,1.000300,"
+                                                       "1.513100,0.159941"});
   auto fund_app_requests = [&] {
     std::vector<std::string> asked;
     for (const sample::RequestRecord& r : server.requests()) {
@@ -222,16 +226,20 @@ TEST_F(ComputedEstimateTest, StockShareScalesAndFeedersFollowTheirTarget) {
     return asked;
   };
   // The allocations with the pages, then the targets of the funds whose
-  // pages show too few stocks.
-  EXPECT_EQ(each_wait_sorted(fund_app_requests(), {4, 3}), (std::vector<std::string>{
-                                                               "FundMNAssetAllocationNew 990024",
-                                                               "FundMNAssetAllocationNew 990025",
-                                                               "FundMNAssetAllocationNew 990026",
-                                                               "FundMNAssetAllocationNew 990027",
-                                                               "FundMNInverstPosition 990024",
-                                                               "FundMNInverstPosition 990026",
-                                                               "FundMNInverstPosition 990027",
-                                                           }));
+  // pages show too few stocks, then the published values of the funds with
+  // a model for their back-tests.
+  EXPECT_EQ(each_wait_sorted(fund_app_requests(), {4, 3, 3}), (std::vector<std::string>{
+                                                                  "FundMNAssetAllocationNew 990024",
+                                                                  "FundMNAssetAllocationNew 990025",
+                                                                  "FundMNAssetAllocationNew 990026",
+                                                                  "FundMNAssetAllocationNew 990027",
+                                                                  "FundMNInverstPosition 990024",
+                                                                  "FundMNInverstPosition 990026",
+                                                                  "FundMNInverstPosition 990027",
+                                                                  "FundMNHisNetList 990025",
+                                                                  "FundMNHisNetList 990026",
+                                                                  "FundMNHisNetList 990027",
+                                                              }));
   // The pages of the funds, then those of the feeders' targets.
   EXPECT_EQ(each_wait_sorted(holdings_requests(), {4, 2}),
             (std::vector<std::string>{"990024", "990025", "990026", "990027", "159941", "513100"}));
@@ -285,7 +293,8 @@ TEST_F(ComputedEstimateTest, NewYorkStocksEstimateTheirOwnDaysValue) {
 
 // A failed allocation request is a failed estimate, never an unscaled one:
 // an add shows the published value, a refresh keeps the row, and the next
-// refresh asks again and scales (990025: 60 % in stocks).
+// refresh asks again and scales (990025: 60 % in stocks, calibrated as
+// above).
 TEST_F(ComputedEstimateTest, AFailedAllocationThenARefreshThatScales) {
   const sample::Failure allocation = {.mode = FailureMode::kStatus500,
                                       .target_prefix = "/FundMNewApi/FundMNAssetAllocationNew"};
@@ -298,7 +307,7 @@ TEST_F(ComputedEstimateTest, AFailedAllocationThenARefreshThatScales) {
   EXPECT_EQ(row_of("990025")[2], "stale");
   server.set_failure({});
   w.按钮4.click();
-  EXPECT_EQ(row_of("990025"), (std::vector<Text>{"990025", name_of("990025"), "1.2088", "0.73%",
+  EXPECT_EQ(row_of("990025"), (std::vector<Text>{"990025", name_of("990025"), "1.2084", "0.70%",
                                                  "1.2000", kComputedTime}));
 }
 
@@ -342,8 +351,9 @@ TEST_F(ComputedEstimateTest, ASecondRunReadsTheQuarterDataFromTheCacheFolder) {
     second.按钮1.click();
     std::size_t quarter_requests = 0;
     for (const sample::RequestRecord& r : server.requests()) {
-      quarter_requests +=
-          r.target.starts_with(kHoldingsPath) || r.target.starts_with("/FundMNewApi/");
+      quarter_requests += r.target.starts_with(kHoldingsPath) ||
+                          r.target.starts_with("/FundMNewApi/FundMNAssetAllocationNew") ||
+                          r.target.starts_with("/FundMNewApi/FundMNInverstPosition");
     }
     // 990021: its page and allocation; the feeder 990026 its position and
     // its target's page too.

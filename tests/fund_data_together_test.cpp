@@ -67,6 +67,34 @@ TEST_F(FundDataTogetherTest, ThePagesAndAllocationsOfAllFundsGoTogether) {
   ASSERT_TRUE(models[2] && *models[2]);
 }
 
+// Two funds' back-tests: both histories (on the fund-app host) and the
+// closes of every security they need (on the quote history host; six: the
+// two share stocks, and the market index) in one wait; the closes of one
+// security failing fails only the fund that needs it.
+TEST_F(FundDataTogetherTest, ADaysBackTestRequestsGoTogether) {
+  FundSession session{.endpoints = {.holdings = server.http_base(),
+                                    .fund_app = server.http_base(),
+                                    .quote_history = backup.http_base()}};
+  std::vector<ModelOutcome> models = estimate_models_of(session, {"990021", "990025"});
+  ASSERT_TRUE(models[0] && *models[0] && models[1] && *models[1]);
+  server.clear_requests();
+  backup.set_failure({.mode = sample::FailureMode::kNotJson,
+                      .target_prefix = "/api/qt/stock/kline/get?secid=116.00981"});
+  server.hold();
+  backup.hold();
+  ReleaseWhenHeld histories(server, 2), closes(backup, 6);
+  session.back_tests.update(
+      {{.code = "990021", .model = **models[0]}, {.code = "990025", .model = **models[1]}},
+      session.endpoints, session.clock.now());
+  EXPECT_TRUE(histories.together());
+  EXPECT_TRUE(closes.together());
+  EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(backup.requests().size(), 6u);
+  EXPECT_EQ(session.back_tests.find("990021"), nullptr);
+  ASSERT_NE(session.back_tests.find("990025"), nullptr);
+  EXPECT_TRUE(session.back_tests.find("990025")->choice.enough_history());
+}
+
 // 100 funds are two valuation requests in one wait; the one that fails is
 // asked of the backup host, and the codes of both keep their own answers.
 TEST_F(FundDataTogetherTest, TheValuationBatchesGoTogetherAndTheBackupTakesTheFailedOne) {

@@ -346,8 +346,10 @@ TEST_F(DrawnChartTest, ARisingAndAFallingFundGetTheirOwnCurves) {
   server.clear_requests();
   click_fund(0);
   ASSERT_TRUE(w.图片框1.has_picture());
-  EXPECT_EQ(each_wait_sorted(minute_secids(), {4}),
-            (std::vector<std::string>{"0.300012", "1.600099", "1.601014", "116.00981"}));
+  // Its parts and the market index, which its undisclosed stocks follow.
+  EXPECT_EQ(
+      each_wait_sorted(minute_secids(), {5}),
+      (std::vector<std::string>{"0.300012", "1.000300", "1.600099", "1.601014", "116.00981"}));
   // Each curve ends where its row stands; on the way it may cross zero.
   EXPECT_GT(pixels_of(kRed), 100);
   EXPECT_GT(pixels_of(kRed), pixels_of(kGreen));

@@ -5,6 +5,7 @@
 #include "app/fund_rows.h"
 #include "app/portfolio_profit.h"
 #include "detail/fund_detail.h"
+#include "detail/fund_overview.h"
 #include "listview/report_list.h"
 #include "platform/message_box.h"
 #include "text/gbk_literal.h"
@@ -40,14 +41,22 @@ void show_fund_detail(const EventContext& context) {
   const int row = selected.front();
   DetailFund fund{.code = list_get_cell(w.超级列表框1, row, fund_column::kCode),
                   .name = list_get_cell(w.超级列表框1, row, fund_column::kName)};
-  // The record's mean gap, read when the overview is written (after the
-  // load's requests, which may have let a refresh add to the record).
-  std::function<Text(const Text&)> overview_line;
-  if (const EstimateRecordFile* record = row_record(context)) {
-    overview_line = [record](const Text& code) {
-      return deviation_line(estimate_deviation(record->record(), code));
-    };
-  }
+  // The back-test's line and the record's mean gap, read when the overview
+  // is written (after the load's requests, which may have let a refresh
+  // add to them).
+  const EstimateRecordFile* record = row_record(context);
+  const FundSession* session = &context.session;
+  std::function<Text(const Text&)> overview_line = [record, session](const Text& code) {
+    Text lines;
+    if (const FundBackTest* backtest = session->back_tests.find(code)) {
+      lines = backtest_line(backtest->choice);
+    }
+    if (record != nullptr) {
+      lines += (lines.empty() ? "" : "\r\n") +
+               deviation_line(estimate_deviation(record->record(), code));
+    }
+    return lines;
+  };
   overview_line = with_holding_lines(std::move(overview_line), context);
   load_fund_detail(DetailPanel{.window = w.window,
                                .chart = w.图片框1,

@@ -52,9 +52,9 @@ TodaysCurve todays_curve(const FundSession& session, const Text& code, const Mod
                          const MinutePriceCache::Answers& prices) {
   if (model && *model) {
     MinutePriceTable table;
-    for (const ModelPart& part : (*model)->parts) {
-      auto found = prices.find(part.secid);
-      table[part.secid] = found == prices.end() ? nullptr : found->second;
+    for (const Text& secid : quoted_secids(**model)) {
+      auto found = prices.find(secid);
+      table[secid] = found == prices.end() ? nullptr : found->second;
     }
     const FundEstimate* shown = session.shown.last_row(code);
     IntradayCurve curve = intraday_curve(**model, {.prices = table,
@@ -129,6 +129,8 @@ void load_fund_detail(const DetailPanel& panel, FundSession& session, const Deta
   // asked together. An empty list when the page fails.
   ModelOutcome model = drawn_chart ? estimate_model_of(session, code) : ModelOutcome::failure();
   if (superseded()) return;
+  // Calibrated as the fund's rows are, by the back-test a refresh built.
+  if (model && *model) session.back_tests.calibrate(code, *model.value());
   Fetched<FundHoldings> page = holdings_of(session, code);
   if (superseded()) return;
 
@@ -142,8 +144,8 @@ void load_fund_detail(const DetailPanel& panel, FundSession& session, const Deta
             [&](const Fetched<ReplyBody>& reply) { overview_page = reply->page_text(); });
   MinutePriceCache::Answers prices;
   if (model && *model) {
-    for (const ModelPart& part : (*model)->parts) {
-      session.minute_prices.ask(batch, endpoints, session.clock, part.secid, prices);
+    for (const Text& secid : quoted_secids(**model)) {
+      session.minute_prices.ask(batch, endpoints, session.clock, secid, prices);
     }
   }
   batch.run();

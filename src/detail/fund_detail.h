@@ -4,11 +4,11 @@
 // (the session's shown rows), never from the row's texts.
 // The chart is the chart host's image with the per-fund estimate service;
 // with today's services the program draws today's curve from the fund's
-// estimate model and its parts' minute prices. The holdings page comes from
-// the fund session's quarter data; the quotes, the overview and the minute
-// prices are asked together in one wait. User-interface thread only; other
-// handlers may run inside it while its requests finish, and a later click's
-// load supersedes it: it then writes nothing more to the panel.
+// estimate model (calibrated as its rows are) and its parts' minute prices. The holdings page comes
+// from the fund session's quarter data; the quotes, the overview and the minute prices are asked
+// together in one wait. User-interface thread only; other handlers may run inside it while its
+// requests finish, and a later click's load supersedes it: it then writes nothing more to the
+// panel.
 #pragma once
 
 #include <functional>

@@ -9,11 +9,17 @@ std::map<Text, ComputedOutcome> compute_estimates(const std::vector<FundToEstima
                                                   FundSession& session) {
   std::vector<Text> codes;
   for (const FundToEstimate& fund : funds) codes.push_back(fund.code);
-  const std::vector<ModelOutcome> models = estimate_models_of(session, codes);
+  std::vector<ModelOutcome> models = estimate_models_of(session, codes);
+  std::vector<ModelToTest> to_test;
+  for (std::size_t i = 0; i < funds.size(); ++i) {
+    if (models[i] && *models[i]) to_test.push_back({.code = funds[i].code, .model = **models[i]});
+  }
+  session.back_tests.update(to_test, session.endpoints, session.clock.now());
   std::vector<Text> secids;
-  for (const ModelOutcome& model : models) {
-    if (model.failed() || !*model) continue;
-    for (const ModelPart& part : model.value()->parts) secids.push_back(part.secid);
+  for (std::size_t i = 0; i < funds.size(); ++i) {
+    if (!models[i] || !*models[i]) continue;
+    session.back_tests.calibrate(funds[i].code, *models[i].value());
+    for (const Text& secid : quoted_secids(*models[i].value())) secids.push_back(secid);
   }
   std::map<Text, Fetched<StockQuote>> quotes;
   if (!secids.empty()) quotes = fetch_estimate_quotes(session.endpoints, secids);

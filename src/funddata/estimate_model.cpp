@@ -1,5 +1,6 @@
 #include "funddata/estimate_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "funddata/market_clock.h"
@@ -15,11 +16,20 @@ double scale_of(std::optional<double> share) {
   return share && std::isfinite(*share) ? *share / 100 : 1.0;
 }
 
+// The change of the market index in `changes`, for a model that follows it.
+std::optional<double> index_change(const EstimateModel& model, const ChangeTable& changes) {
+  if (!follows_market_index(model)) return std::nullopt;
+  auto found = changes.find(kMarketIndexSecid);
+  if (found == changes.end() || !std::isfinite(found->second)) return std::nullopt;
+  return found->second;
+}
+
 }  // namespace
 
 EstimateModel stock_model(const std::vector<StockHolding>& stocks,
                           std::optional<double> stock_share) {
   EstimateModel model{.scale = scale_of(stock_share)};
+  if (stock_share && std::isfinite(*stock_share)) model.stock_share = stock_share;
   for (const StockHolding& stock : stocks) {
     if (!stock.secid.empty()) model.parts.push_back({stock.secid, stock.net_value_share});
   }
@@ -36,6 +46,18 @@ bool priced_at_new_york_close(const std::vector<StockHolding>& target_stocks) {
   return !stocks.parts.empty() && home_market(stocks) == Market::kUnitedStates;
 }
 
+bool follows_market_index(const EstimateModel& model) {
+  return !model.priced_at_new_york_close && !model.parts.empty() &&
+         home_market(model) == Market::kMainland;
+}
+
+std::vector<Text> quoted_secids(const EstimateModel& model) {
+  std::vector<Text> secids;
+  for (const ModelPart& part : model.parts) secids.push_back(part.secid);
+  if (follows_market_index(model)) secids.push_back(kMarketIndexSecid);
+  return secids;
+}
+
 bool meets_minimum_quoted_share(double weights) {
   return weights + kShareTolerance >= kMinimumQuotedShare;
 }
@@ -50,7 +72,7 @@ double linked_share(const std::vector<StockHolding>& stocks) {
   return share;
 }
 
-std::optional<double> model_growth(const EstimateModel& model, const ChangeTable& changes) {
+std::optional<double> raw_model_growth(const EstimateModel& model, const ChangeTable& changes) {
   double weights = 0, weighted_changes = 0;
   for (const ModelPart& part : model.parts) {
     auto change = changes.find(part.secid);
@@ -61,7 +83,21 @@ std::optional<double> model_growth(const EstimateModel& model, const ChangeTable
   }
   if (weights <= 0) return std::nullopt;
   if (!model.feeder && !meets_minimum_quoted_share(weights)) return std::nullopt;
+  std::optional<double> market = index_change(model, changes);
+  if (!model.feeder && model.stock_share && market) {
+    // The stocks outside the quoted ones follow the market.
+    return weighted_changes / 100 + std::max(0.0, *model.stock_share - weights) / 100 * *market;
+  }
   return weighted_changes / weights * model.scale;
+}
+
+std::optional<double> model_growth(const EstimateModel& model, const ChangeTable& changes) {
+  std::optional<double> raw = raw_model_growth(model, changes);
+  if (!raw || !model.calibration) return raw;
+  if (!follows_market_index(model)) return model.calibration->apply(*raw, 0);
+  std::optional<double> market = index_change(model, changes);
+  if (!market) return raw;
+  return model.calibration->apply(*raw, *market);
 }
 
 std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& input) {
@@ -94,6 +130,20 @@ std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& in
     }
     changes[part.secid] = *quote.change_percent;
     if (!newest || *quote.updated_at > *newest) newest = quote.updated_at;
+  }
+  // The market index counts its change when its quote is of the home
+  // market's session that moved; a quote of another session has not moved.
+  if (follows_market_index(input.model)) {
+    auto index = input.quotes.find(kMarketIndexSecid);
+    if (index != input.quotes.end() && index->second.change_percent &&
+        std::isfinite(*index->second.change_percent)) {
+      std::optional<Text> day;
+      if (index->second.updated_at) {
+        day = session_day_of_quote(Market::kMainland, *index->second.updated_at);
+      }
+      changes[kMarketIndexSecid] =
+          day == judgement.home_session ? *index->second.change_percent : 0.0;
+    }
   }
   std::optional<double> growth = model_growth(input.model, changes);
   if (!growth || !newest) return std::nullopt;

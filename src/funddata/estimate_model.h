@@ -1,10 +1,12 @@
 // The maths of a computed estimate, for any model: the securities whose
 // changes it averages (the newest quarter's stocks, or the one
 // exchange-traded fund a feeder fund holds), their weights, the share of the
-// fund's net assets they stand for, the 20 % floor of a stock model, and the
-// estimate of a row from live quotes. The row's estimate and the intraday
-// curve both apply model_growth to the moves funddata/part_moves.h counts,
-// so they agree at the same prices. Which model a fund follows is chosen in
+// fund's net assets they stand for, the 20 % floor of a stock model, the
+// market index that the undisclosed stocks follow, the calibration a
+// back-test chose, and the estimate of a row from live quotes. The row's
+// estimate, the intraday curve and the back-test all apply model_growth (or
+// raw_model_growth) to the moves funddata/part_moves.h counts, so they agree
+// at the same prices. Which model a fund follows is chosen in
 // funddata/model_choice.h. Pure: no requests; "now" is the clock given.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "funddata/calibration.h"
 #include "funddata/holdings_service.h"
 #include "funddata/market_clock.h"
 #include "funddata/quote_service.h"
@@ -35,7 +38,29 @@ struct EstimateModel {
   // fund of US stocks): the target's move in China's session of day D is the
   // move of the value of the New York session before D.
   bool priced_at_new_york_close = false;
+  // GP, the stock share of net assets in percent, of a stock model whose
+  // allocation gives one: the stocks outside the quoted ones make up GP less
+  // the quoted shares, and follow the market index.
+  std::optional<double> stock_share = {};
+  // The date of the report the weights come from ("2026-09-30"); empty when
+  // unknown. The back-test starts after it.
+  Text report_date = {};
+  // What the fund's back-test chose to correct the raw estimate by; none:
+  // the raw estimate.
+  std::optional<Calibration> calibration = {};
 };
+
+// The market index whose change stands for the market: CSI 300.
+inline constexpr char kMarketIndexSecid[] = "1.000300";
+
+// True when the market index's change is that of `model`'s own market and
+// day: its home market is the mainland and it is priced there the same day
+// (not at New York's close). Only such a model uses the index.
+bool follows_market_index(const EstimateModel& model);
+
+// The securities whose changes `model` needs: its parts, and the market
+// index when it follows it.
+std::vector<Text> quoted_secids(const EstimateModel& model);
 
 // The stock model of `stocks`: each stock with a quote link, weighted by its
 // share of net value. `stock_share` is GP (percent); none leaves it unscaled.
@@ -68,10 +93,20 @@ double linked_share(const std::vector<StockHolding>& stocks);
 // is absent.
 using ChangeTable = std::map<Text, double>;
 
-// g = sum(w x r) / sum(w) x scale over the parts with a finite change r and a
-// positive finite weight w. Nothing when no part has a change, or, for a
-// stock model, when those parts' weights add up to less than
-// kMinimumQuotedShare.
+// The raw estimate over the parts with a finite change r and a positive
+// finite weight w (a part without one leaves its weight out): for a stock
+// model with a stock share GP that follows the market index, given the
+// index's change m (under kMarketIndexSecid), g = sum(w x r) / 100 +
+// max(0, GP - sum(w)) / 100 x m; else g = sum(w x r) / sum(w) x scale.
+// Nothing when no part has a change, or, for a stock model, when those
+// parts' weights add up to less than kMinimumQuotedShare. The calibration is
+// not applied.
+std::optional<double> raw_model_growth(const EstimateModel& model, const ChangeTable& changes);
+
+// What a row shows: the raw estimate, calibrated when the model carries a
+// calibration (a + b g + c m, m the index's change, 0 for a model that does
+// not follow the index). A model that follows the index but has no change
+// of it gives the raw estimate.
 std::optional<double> model_growth(const EstimateModel& model, const ChangeTable& changes);
 
 struct ModelEstimateInput {
@@ -95,7 +130,9 @@ struct ComputedEstimate {
 
 // The estimate of the fund's next published value after `nav_date`: g =
 // model_growth of the quoted changes, where each part that has not moved
-// since that value (judge_moves) counts with its weight and a change of 0.
+// since that value (judge_moves) counts with its weight and a change of 0,
+// and so does the market index when its quote is of another session than
+// the home market's parts that moved.
 // Its time is that of the newest quote that moved; it is a closing estimate
 // when that quote came at or after the close of the home market's session
 // (15:00 China time, 16:00 New York time). Nothing when the NAV is not a

@@ -45,6 +45,101 @@ TEST(EstimateModel, GrowthIsTheWeightedChangeTimesTheShare) {
   EXPECT_FALSE(model_growth(stock_model(stocks), {{"0.000002", 1.0}}));
 }
 
+// With a known stock share, the stocks outside the quoted ones follow the
+// market index: g = sum(w r) / 100 + max(0, GP - sum(w)) / 100 x m, w over
+// the parts that have a change. Without the index's change, without a stock
+// share, for a fund whose home is not the mainland and for a feeder: the
+// quoted stocks' mean change scaled, as before.
+TEST(EstimateModel, TheUndisclosedStocksFollowTheMarketIndex) {
+  const std::vector<StockHolding> stocks = {holding("1.600001", 30), holding("0.000002", 10)};
+  const ChangeTable with_index = {{"1.600001", 2.0}, {"0.000002", -2.0}, {kMarketIndexSecid, 0.5}};
+  EstimateModel hong_kong = stock_model({holding("116.00700", 30)}, 80.0);
+  struct Case {
+    const char* what;
+    EstimateModel model;
+    ChangeTable changes;
+    double growth;
+  } cases[] = {
+      {"80 % in stocks", stock_model(stocks, 80.0), with_index, 0.4 + 0.4 * 0.5},
+      {"a part without a change leaves its weight to the market",
+       stock_model(stocks, 80.0),
+       {{"1.600001", 2.0}, {kMarketIndexSecid, 0.5}},
+       0.6 + 0.5 * 0.5},
+      {"quoted shares above the stock share", stock_model(stocks, 35.0), with_index, 0.4},
+      {"no index change",
+       stock_model(stocks, 80.0),
+       {{"1.600001", 2.0}, {"0.000002", -2.0}},
+       1.0 * 0.8},
+      {"no stock share", stock_model(stocks), with_index, 1.0},
+      {"a home market of its own",
+       hong_kong,
+       {{"116.00700", 2.0}, {kMarketIndexSecid, 0.5}},
+       2.0 * 0.8},
+      {"a feeder",
+       feeder_model("159941", 90.0),
+       {{"0.159941", 1.0}, {kMarketIndexSecid, 0.5}},
+       0.9},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(model_growth(c.model, c.changes)) << c.what;
+    EXPECT_DOUBLE_EQ(*model_growth(c.model, c.changes), c.growth) << c.what;
+    EXPECT_EQ(raw_model_growth(c.model, c.changes), model_growth(c.model, c.changes)) << c.what;
+  }
+  EXPECT_EQ(quoted_secids(stock_model(stocks, 80.0)),
+            (std::vector<Text>{"1.600001", "0.000002", kMarketIndexSecid}));
+  EXPECT_EQ(quoted_secids(hong_kong), std::vector<Text>{"116.00700"});
+  EstimateModel qdii = feeder_model("513100");
+  qdii.priced_at_new_york_close = true;
+  EXPECT_EQ(quoted_secids(qdii), std::vector<Text>{"1.513100"});
+  EXPECT_EQ(quoted_secids(feeder_model("159941")),
+            (std::vector<Text>{"0.159941", kMarketIndexSecid}));
+}
+
+// A calibrated model shows a + b g + c m; without the index's change, the
+// raw estimate. A model that does not follow the index takes m as 0.
+TEST(EstimateModel, ACalibratedModelCorrectsTheRawEstimate) {
+  EstimateModel model = stock_model({holding("1.600001", 30), holding("0.000002", 10)}, 80.0);
+  model.calibration = Calibration{.a = 0.1, .b = 0.9, .c = 0.2};
+  const ChangeTable changes = {{"1.600001", 2.0}, {"0.000002", -2.0}, {kMarketIndexSecid, 0.5}};
+  EXPECT_DOUBLE_EQ(*raw_model_growth(model, changes), 0.6);
+  EXPECT_DOUBLE_EQ(*model_growth(model, changes), 0.1 + 0.9 * 0.6 + 0.2 * 0.5);
+  EXPECT_DOUBLE_EQ(*model_growth(model, {{"1.600001", 2.0}, {"0.000002", -2.0}}), 0.8);
+  EstimateModel hong_kong = stock_model({holding("116.00700", 30)});
+  hong_kong.calibration = Calibration{.a = 0.1, .b = 0.9, .c = 5};
+  EXPECT_DOUBLE_EQ(*model_growth(hong_kong, {{"116.00700", 2.0}, {kMarketIndexSecid, 0.5}}),
+                   0.1 + 0.9 * 2.0);
+  EXPECT_FALSE(model_growth(model, {}));
+}
+
+// The row's estimate counts the index's quote when it is of the session
+// the home market's parts moved in, and 0 when it is of another one.
+TEST(EstimateModel, TheIndexQuoteCountsInItsSession) {
+  EstimateModel model = stock_model({holding("1.600001", 30), holding("0.000002", 10)}, 80.0);
+  QuoteTable quotes = {{"1.600001", {2.0, kAfternoon}}, {"0.000002", {-2.0, kAfternoon}}};
+  struct Case {
+    const char* what;
+    std::optional<StockQuote> index;
+    const char* growth;
+  } cases[] = {
+      {"today's index", StockQuote{0.5, kAfternoon}, "0.60"},
+      {"yesterday's index: not moved", StockQuote{0.5, kAfternoon - 86400}, "0.40"},
+      {"an index without a time: not moved", StockQuote{0.5, std::nullopt}, "0.40"},
+      {"no index quote", std::nullopt, "0.80"},
+  };
+  for (const Case& c : cases) {
+    QuoteTable with = quotes;
+    if (c.index) with[kMarketIndexSecid] = *c.index;
+    std::optional<ComputedEstimate> got = estimate_from_model({.model = model,
+                                                               .quotes = with,
+                                                               .nav = "1.0000",
+                                                               .nav_date = "2026-12-10",
+                                                               .clock = kClock});
+    ASSERT_TRUE(got) << c.what;
+    EXPECT_EQ(got->gszzl, c.growth) << c.what;
+    EXPECT_EQ(got->gztime, "2026-12-11 14:30") << c.what;  // the index's time does not count
+  }
+}
+
 TEST(EstimateModel, ComputedEstimateOfAScaledModelAndOfAFeeder) {
   QuoteTable quotes = {{"1.601014", {2.31, kAfternoon}},
                        {"0.300012", {1.02, kAfternoon}},

@@ -1,7 +1,8 @@
 // The fund data of one program run: the endpoints, the market clock, the
 // quarter data (each fund's holdings page, its asset allocation, its feeder
 // target) kept for the run and on disk between runs, each asked until it
-// answers, the minute prices of the last minute, and what the rows showed.
+// answers, the computed funds' back-tests of the day, the minute prices of
+// the last minute, and what the rows showed.
 // One per window, kept by its router and shared by the row handlers and the
 // detail panel. User-interface thread only (a fetch lets other handlers
 // run, which may use it too).
@@ -13,6 +14,7 @@
 #include "funddata/allocation_service.h"
 #include "funddata/endpoints.h"
 #include "funddata/fetched.h"
+#include "funddata/fund_backtests.h"
 #include "funddata/holdings_service.h"
 #include "funddata/market_clock.h"
 #include "funddata/minute_price_cache.h"
@@ -32,6 +34,7 @@ struct FundSession {
   QuarterCache<FundHoldings> holdings{holdings_quarter_service()};
   QuarterCache<AssetAllocation> allocations{allocation_quarter_service()};
   QuarterCache<FundPosition> positions{position_quarter_service()};
+  FundBackTests back_tests{};        // built at most once a day per fund
   MinutePriceCache minute_prices{};  // asked again when a minute old
   ShownRows shown = {};              // what the rows showed: their sources, their growths
 };

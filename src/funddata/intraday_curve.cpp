@@ -19,6 +19,17 @@ IntradayCurve intraday_curve(const EstimateModel& model, const CurveInput& input
   MoveJudgement judgement = judge_moves(model, sessions, input.nav_date, input.now, input.seen);
   IntradayCurve curve;
   if (judgement.value_day.empty()) return curve;
+  // The market index counts as it does for the row: through the home
+  // market's session that moved, or 0 when its series is of another one.
+  if (follows_market_index(model)) {
+    auto index = input.prices.find(kMarketIndexSecid);
+    if (index != input.prices.end() && index->second != nullptr &&
+        !index->second->minutes.empty() &&
+        series.emplace(index->first, index->second.get()).second &&
+        index->second->date == judgement.home_session) {
+      judgement.moved.insert(index->first);
+    }
+  }
 
   struct Track {
     const Text* secid;

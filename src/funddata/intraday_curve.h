@@ -43,6 +43,7 @@ struct CurveInput {
 // part that moved on another session (New York's) counts with its last
 // change throughout; a part that has not moved counts 0 with its weight; a
 // part without rows (suspended) is left out, as the row leaves out a stock
-// without a quote. A mark gets a point when model_growth gives one there, so
+// without a quote. The market index (for a model that follows it) counts
+// like a part of the home market. A mark gets a point when model_growth gives one there, so
 // the minimum quoted share applies at every mark.
 IntradayCurve intraday_curve(const EstimateModel& model, const CurveInput& input);

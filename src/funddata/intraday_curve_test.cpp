@@ -78,6 +78,37 @@ TEST(IntradayCurve, EndsWhereTheRowStandsAtTheSamePrices) {
   EXPECT_DOUBLE_EQ(curve.points.back().change_percent, *row);
 }
 
+// A calibrated model whose undisclosed stocks follow the market index: the
+// index's minutes count like a part's, through the session that moved; an
+// index series of another session counts 0.
+TEST(IntradayCurve, TheMarketIndexAndTheCalibrationCountAsForTheRow) {
+  EstimateModel model{.parts = {{"1.600001", 30}, {"0.000002", 10}},
+                      .stock_share = 80.0,
+                      .calibration = Calibration{.a = 0.1, .b = 0.9, .c = 0.2}};
+  MinutePriceTable prices = {{"1.600001", minutes({{0, 1.0}, {240, 2.0}})},
+                             {"0.000002", minutes({{0, -1.0}, {240, -2.0}})},
+                             {kMarketIndexSecid, minutes({{0, 0.2}, {120, 0.5}})}};
+  auto expected = [&](double first, double second, double market) {
+    double raw = (30 * first + 10 * second) / 100 + 0.4 * market;
+    return 0.1 + 0.9 * raw + 0.2 * market;
+  };
+  std::vector<std::pair<int, double>> got = points_of(curve_of(model, prices));
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_DOUBLE_EQ(got[0].second, expected(1.0, -1.0, 0.2));
+  EXPECT_EQ(got[1].first, 120);
+  EXPECT_DOUBLE_EQ(got[1].second, expected(1.0, -1.0, 0.5));
+  EXPECT_DOUBLE_EQ(got[2].second, expected(2.0, -2.0, 0.5));
+  // The row's estimate at the same prices.
+  EXPECT_DOUBLE_EQ(
+      got[2].second,
+      *model_growth(model, {{"1.600001", 2.0}, {"0.000002", -2.0}, {kMarketIndexSecid, 0.5}}));
+
+  prices[kMarketIndexSecid] = minutes({{0, 0.2}, {240, 0.5}}, "2026-05-07");
+  got = points_of(curve_of(model, prices));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_DOUBLE_EQ(got[1].second, expected(2.0, -2.0, 0.0));
+}
+
 TEST(IntradayCurve, ASuspendedStockDoesNotPullTheCurveToZero) {
   EstimateModel model{.parts = {{"1.600001", 30}, {"1.600099", 50}}};
   for (auto suspended : {minutes({}), std::shared_ptr<const MinutePrices>()}) {

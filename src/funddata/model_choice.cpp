@@ -24,7 +24,9 @@ ModelOutcome choose_model(const Fetched<FundHoldings>& holdings,
   if (holdings.failed()) return ModelOutcome::failure();
   if (position == nullptr) {
     if (allocation.failed()) return ModelOutcome::failure();
-    return std::optional(stock_model(holdings->stocks, allocation->stocks));
+    EstimateModel model = stock_model(holdings->stocks, allocation->stocks);
+    model.report_date = holdings->report_date;
+    return std::optional(model);
   }
   if (position->failed()) return ModelOutcome::failure();
   if ((*position)->target_code.empty()) return std::optional<EstimateModel>();
@@ -34,6 +36,7 @@ ModelOutcome choose_model(const Fetched<FundHoldings>& holdings,
   EstimateModel model = feeder_model((*position)->target_code, allocation->funds);
   // Where the target is priced: by the stocks of its own holdings page.
   model.priced_at_new_york_close = priced_at_new_york_close((*target_page)->stocks);
+  model.report_date = allocation->report_date;
   return std::optional(model);
 }
 

@@ -2,14 +2,12 @@
 
 #include <optional>
 
-#include "sample_server/sample_data.h"
-#include "sample_server/stock_quotes.h"
-
 namespace sample {
 namespace {
 
 const char* const kShares[] = {"9.50%", "8.20%", "7.10%", "6.40%", "5.30%",
                                "4.20%", "3.10%", "2.00%", "1.50%", "1.00%"};
+const double kShareValues[] = {9.5, 8.2, 7.1, 6.4, 5.3, 4.2, 3.1, 2.0, 1.5, 1.0};
 
 std::string heading(const std::string& fund_name, const char* quarter, const char* date) {
   return "<h4 class='t'><label class='left'><a href='//fund.example/ccmx.html'>" + fund_name +
@@ -28,19 +26,14 @@ std::string quote_link(const SampleStock& s, const char* text) {
 std::string newest_quarter(const SampleFund& fund) {
   std::string rows;
   std::size_t rank = 0;
-  std::string_view list = fund.secids;
-  while (!list.empty()) {
-    std::size_t comma = list.find(',');
-    const SampleStock* s = find_stock(list.substr(0, comma));
-    if (s != nullptr && rank < std::size(kShares)) {
-      rows += "<tr><td>" + std::to_string(rank + 1) + "</td><td>" + quote_link(*s, s->code) +
-              "</td><td class='tol'>" + quote_link(*s, s->name) +
-              "</td><td class='tor'><span></span></td><td class='tor'><span></span></td>"
-              "<td class='xglj'><a href='//fund.example/news'>变动详情</a></td><td class='tor'>" +
-              kShares[rank] + "</td><td class='tor'>12.00</td><td class='tor'>3,456.00</td></tr>";
-      ++rank;
-    }
-    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  for (const PublishedHolding& holding : published_holdings(fund)) {
+    const SampleStock& s = *holding.stock;
+    rows += "<tr><td>" + std::to_string(++rank) + "</td><td>" + quote_link(s, s.code) +
+            "</td><td class='tol'>" + quote_link(s, s.name) +
+            "</td><td class='tor'><span></span></td><td class='tor'><span></span></td>"
+            "<td class='xglj'><a href='//fund.example/news'>变动详情</a></td><td class='tor'>" +
+            holding.share_text +
+            "</td><td class='tor'>12.00</td><td class='tor'>3,456.00</td></tr>";
   }
   return "<div class='box'><div class='boxitem w790'>" +
          heading(fund.name, "2026年3季度", "2026-09-30") +
@@ -67,6 +60,20 @@ std::string older_quarter(const SampleFund& fund) {
 }
 
 }  // namespace
+
+std::vector<PublishedHolding> published_holdings(const SampleFund& fund) {
+  std::vector<PublishedHolding> holdings;
+  std::string_view list = fund.secids;
+  while (!list.empty()) {
+    std::size_t comma = list.find(',');
+    const SampleStock* s = find_stock(list.substr(0, comma));
+    if (s != nullptr && holdings.size() < std::size(kShares)) {
+      holdings.push_back({s, kShares[holdings.size()], kShareValues[holdings.size()]});
+    }
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  return holdings;
+}
 
 std::string holdings_page(std::string_view code) {
   std::optional<SampleFund> fund = find_fund(code);

@@ -6,8 +6,24 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "sample_server/sample_data.h"
+#include "sample_server/stock_quotes.h"
 
 namespace sample {
+
+// One stock of the newest quarter as the page lists it.
+struct PublishedHolding {
+  const SampleStock* stock;
+  const char* share_text;  // "9.50%"
+  double share;            // 9.5, percent of net value
+};
+
+// The newest quarter's stocks of `fund`: each security of its list the
+// server knows, in list order, at most ten, with shares of net value 9.50,
+// 8.20, 7.10, ...
+std::vector<PublishedHolding> published_holdings(const SampleFund& fund);
 
 // The page of `code`: the newest quarter (nine columns) lists the fund's
 // securities with shares of net value 9.50 %, 8.20 %, 7.10 %, ... in list

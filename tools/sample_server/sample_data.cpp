@@ -8,7 +8,7 @@ namespace sample {
 namespace {
 
 // Every name below is invented for the samples ("示例" means "sample").
-const std::array<SampleFund, 17> kFunds = {{
+const std::array<SampleFund, 18> kFunds = {{
     {"990001", "示例成长混合A", "1.2345", "1.2499", "1.25", "2026-12-11 14:30", "2015-06-18",
      "12.34亿", "张示例", "0.000011,0.300012,1.600013,"},
     {"990002", "示例稳健债券", "1.0520", "1.0520", "0.00", "2026-12-11 14:30", "2012-03-01",
@@ -56,6 +56,9 @@ const std::array<SampleFund, 17> kFunds = {{
     // A fund of New York stocks: its value of 12-10 comes out a session late.
     {"990028", "示例美股精选", "2.2000", "", "", "", "2018-08-08", "12.00亿", "许示例",
      "105.SMPA,106.SMPB,105.SMPC,", "2026-12-09", "-0.25", "90.00"},
+    // A fund founded on 2026-12-03: six published days, too few to back-test.
+    {"990029", "示例新发成长", "1.0120", "", "", "", "2026-12-03", "1.10亿", "沈新样",
+     "0.002015,1.600013,0.000011,", "2026-12-10", "0.12"},
 }};
 
 bool all_digits(std::string_view text) {

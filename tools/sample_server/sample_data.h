@@ -37,7 +37,8 @@ struct SampleFund {
 // no target fund), 990007 (whose service estimate is stale: the day's net
 // value is out), 990025 (60 % in stocks), the feeder funds 990026 (target
 // 513100 in Shanghai, 94.5 % in funds) and 990027 (target 159941 in
-// Shenzhen, no fund share), and, for
+// Shenzhen, no fund share), 990028 (New York stocks), 990029 (founded on
+// 2026-12-03, with the stocks of 990022), and, for
 // benchmarks, every code "97" + four digits (a generated fund whose growth
 // runs from -1.00 to 1.00 with the number) and every code "96" + four
 // digits (the same without an estimate), and every code "95" + four digits

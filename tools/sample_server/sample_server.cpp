@@ -13,6 +13,7 @@
 
 #include "sample_server/chart_png.h"
 #include "sample_server/fund_app_reply.h"
+#include "sample_server/fund_history.h"
 #include "sample_server/holdings_page.h"
 #include "sample_server/minute_trends.h"
 #include "sample_server/sample_data.h"
@@ -63,6 +64,16 @@ std::optional<std::string_view> path_middle(std::string_view path, std::string_v
     return std::nullopt;
   }
   return path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+}
+
+// A count asked in a query ("60"); 0 for anything else.
+int count_of(std::string_view text) {
+  int count = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || count > 100000) return 0;
+    count = count * 10 + (c - '0');
+  }
+  return count;
 }
 
 unsigned seed_of(std::string_view code) {
@@ -126,6 +137,17 @@ Reply route(const RequestRecord& record, const SampleChanges& changes) {
   }
   if (path == "/FundMNewApi/FundMNInverstPosition") {
     return {200, kJson, fund_position_reply(query_value(query, "FCODE").value_or(""))};
+  }
+  if (path == "/FundMNewApi/FundMNHisNetList") {
+    std::string_view size =
+        query_value(query, "pagesize").value_or(query_value(query, "pageSize").value_or("20"));
+    return {200, kJson,
+            net_value_history_reply(query_value(query, "FCODE").value_or(""), count_of(size))};
+  }
+  if (path == "/api/qt/stock/kline/get") {
+    return {200, kJson,
+            daily_closes_reply(query_value(query, "secid").value_or(""),
+                               count_of(query_value(query, "lmt").value_or("61")))};
   }
   if (path == "/api/qt/stock/trends2/get") {
     return {200, kJson,

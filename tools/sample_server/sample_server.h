@@ -22,12 +22,18 @@
 //   /FundMNewApi/FundMNAssetAllocationNew?FCODE=<code>&...
 //   /FundMNewApi/FundMNInverstPosition?FCODE=<code>&...
 //                                              fund-app JSON (see fund_app_reply.h)
+//   /FundMNewApi/FundMNHisNetList?FCODE=<code>&...&pagesize=<n>&...
+//                                              published values JSON (see
+//                                              fund_history.h)
+//   /api/qt/stock/kline/get?secid=<secid>&...&lmt=<n>&...
+//                                              daily closes JSON (see
+//                                              fund_history.h)
 //   /matiaria?fundCode=<code>                  overview page
 //   /api/qt/stock/trends2/get?secid=<secid>&... minute prices JSON (see
 //                                              minute_trends.h)
 // Anything else gets 404. Replies are UTF-8 and sent uncompressed unless
 // the client asks for gzip or br. Known funds: see sample_data.h;
-// the pages: holdings_page.h, stock_quotes.h, minute_trends.h.
+// the pages: holdings_page.h, stock_quotes.h, minute_trends.h, fund_history.h.
 #pragma once
 
 #include <chrono>

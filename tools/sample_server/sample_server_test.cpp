@@ -239,6 +239,40 @@ TEST_F(SampleServerTest, MinutePricesForStocksAndTargetFundsAndAHostThatRefusesT
   EXPECT_NE(body_of(get(kQuoteTarget + std::string("0.300012,") + kQuoteTail)), "");
 }
 
+// Daily closes: the newest 61 sessions, oldest first, the last one at the
+// quote's price (New York's of its own last session); the published days,
+// newest first, every value a string, the newest as the valuation reply has
+// it; unknown ones null.
+TEST_F(SampleServerTest, DailyClosesAndPublishedValuesInTheServicesShapes) {
+  const std::string closes = "/api/qt/stock/kline/get?secid=";
+  const std::string tail = "&fields1=f1,f2,f3&fields2=f51,f53&klt=101&fqt=1&end=20500101&lmt=61";
+  std::string bank = body_of(get_tls(closes + "1.600013" + tail));
+  std::string lines = between(bank, "\"klines\":[", "]");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), ','), 61 * 2 - 1);
+  EXPECT_TRUE(lines.ends_with("\"2026-12-11,12.34\"")) << lines;
+  EXPECT_TRUE(bank.starts_with("{\"rc\":0,")) << bank;
+  EXPECT_TRUE(body_of(get(closes + "105.SMPA" + tail)).ends_with("\"2026-12-10,180.20\"]}}"));
+  EXPECT_TRUE(body_of(get(closes + "1.000300" + tail)).ends_with("\"2026-12-11,3958.20\"]}}"));
+  EXPECT_TRUE(body_of(get(closes + "1.600099" + tail)).ends_with("\"2026-12-04,10.00\"]}}"));
+  EXPECT_NE(body_of(get(closes + "1.999999" + tail)).find("\"data\":null"), std::string::npos);
+
+  const std::string history = "/FundMNewApi/FundMNHisNetList?FCODE=";
+  const std::string query = "&pageIndex=1&pagesize=60&deviceid=Wap&plat=Wap&product=EFund";
+  std::string paid = body_of(get(history + "990022" + query));
+  EXPECT_TRUE(
+      paid.starts_with("{\"Datas\":[{\"FSRQ\":\"2026-12-10\",\"DWJZ\":\"2.0000\","
+                       "\"JZZZL\":\"0.30\",\"LJJZ\":\"2.5000\",\"NAVTYPE\":\"1\","
+                       "\"RATE\":\"--\",\"MUI\":\"--\",\"SYI\":\"--\"},"))
+      << paid;
+  EXPECT_EQ(std::count(paid.begin(), paid.end(), '{'), 61);  // the reply and 60 days
+  EXPECT_NE(paid.find("\"FSRQ\":\"2026-11-20\",\"DWJZ\""), std::string::npos);
+  EXPECT_NE(between(paid, "\"2026-11-20\",", "}").find("\"JZZZL\":\"\""), std::string::npos);
+  std::string young = body_of(get(history + "990029" + query));
+  EXPECT_EQ(std::count(young.begin(), young.end(), '{'), 7);
+  EXPECT_NE(young.find("{\"FSRQ\":\"2026-12-03\""), std::string::npos);
+  EXPECT_NE(body_of(get(history + "123456" + query)).find("\"Datas\":null"), std::string::npos);
+}
+
 TEST_F(SampleServerTest, OverviewPageHoldsItsFieldsAndOneFundLacksTheSize) {
   std::string page = body_of(get("/matiaria?fundCode=990001"));
   EXPECT_EQ(between(page, "\"establishmentDate\":\"", "\""), "2015-06-18");

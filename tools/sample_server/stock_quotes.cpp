@@ -7,8 +7,9 @@
 namespace sample {
 namespace {
 
-// Every name below is invented for the samples ("示例" means "sample").
-const std::array<SampleStock, 13> kStocks = {{
+// Every name below is invented for the samples ("示例" means "sample"), but
+// the market index's: CSI 300 under its own secid, with made-up values.
+const std::array<SampleStock, 14> kStocks = {{
     {"0.000011", "000011", "示例地产", "8.76", "0.00", "15.3"},
     {"0.300012", "300012", "示例科技", "45.60", "1.02", "60.7"},
     {"1.600013", "600013", "示例银行", "12.34", "-0.35", "20.1"},
@@ -25,6 +26,8 @@ const std::array<SampleStock, 13> kStocks = {{
     {"105.SMPA", "SMPA", "示例美股甲", "180.20", "0.85", "30.1"},
     {"106.SMPB", "SMPB", "示例美股乙", "95.40", "-0.40", "25.3"},
     {"105.SMPC", "SMPC", "示例美股丙", "42.10", "1.60", "40.2"},
+    // The market index, which the computed estimates quote beside the parts.
+    {"1.000300", "000300", "沪深300", "3958.20", "0.80", "-"},
 }};
 
 // The value as the service writes it with fltt=2: a number, or "-" quoted.
