@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/column_sort.h"
-#include "app/estimate_record_file.h"
 #include "app/main_window.h"
 #include "funddata/fund_session.h"
 #include "listview/report_list.h"
 #include "platform/application.h"
 #include "platform/events.h"
+#include "window_state.h"
 
 namespace {
 
@@ -31,17 +31,8 @@ int main() {
   window.window.show();
   ReportList& list = window.超级列表框1;
   FundSession data;
-  EstimateRecordFile record;
-  WindowRuns runs;
-  PortfolioFile portfolio;
-  Reminders reminders;
-  EventContext context{.window = window,
-                       .session = data,
-                       .record = record,
-                       .runs = runs,
-                       .portfolio = portfolio,
-                       .reminders = reminders,
-                       .column = fund_column::kGrowth};
+  bench::WindowState state;
+  EventContext context = state.context(window, data, fund_column::kGrowth);
 
   std::mt19937 random(7);
   std::uniform_int_distribution<int> growth(-500, 500);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/estimate_record_file.h"
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
@@ -23,6 +22,7 @@
 #include "platform/events.h"
 #include "sample_server/sample_server.h"
 #include "timing.h"
+#include "window_state.h"
 
 namespace {
 
@@ -59,16 +59,8 @@ int main() {
   FundSession data{.endpoints = {.fund_estimate = server.http_base()}};
   MainWindow window;
   window.window.show();
-  EstimateRecordFile record;
-  WindowRuns runs;
-  PortfolioFile portfolio;
-  Reminders reminders;
-  EventContext context{.window = window,
-                       .session = data,
-                       .record = record,
-                       .runs = runs,
-                       .portfolio = portfolio,
-                       .reminders = reminders};
+  bench::WindowState state;
+  EventContext context = state.context(window, data);
   ReportList& list = window.超级列表框1;
   std::vector<std::string> urls;
   for (int i = kFunds - 1; i >= 0; --i) list_insert_row(list, 0, code_of(i));

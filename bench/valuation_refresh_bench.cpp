@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/estimate_record_file.h"
 #include "app/fund_rows.h"
 #include "app/main_window.h"
 #include "bare_curl.h"
@@ -24,6 +23,7 @@
 #include "platform/events.h"
 #include "sample_server/sample_server.h"
 #include "timing.h"
+#include "window_state.h"
 
 namespace {
 
@@ -46,16 +46,8 @@ double timed_refresh(MainWindow& window, const Endpoints& endpoints, int* failur
   ReportList& list = window.超级列表框1;
   for (int row = 0; row < kFunds; ++row) list_set_cell(list, row, 2, "");
   FundSession data{.endpoints = endpoints};
-  EstimateRecordFile record;
-  WindowRuns runs;
-  PortfolioFile portfolio;
-  Reminders reminders;
-  EventContext context{.window = window,
-                       .session = data,
-                       .record = record,
-                       .runs = runs,
-                       .portfolio = portfolio,
-                       .reminders = reminders};
+  bench::WindowState state;
+  EventContext context = state.context(window, data);
   Clock::time_point start = Clock::now();
   refresh_all_funds(context);
   platform::process_pending_events();
