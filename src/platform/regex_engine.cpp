@@ -88,12 +88,10 @@ struct RegexEngine::Impl {
   RegexError error = RegexError::kNone;
 
   // The compiled pattern for the current settings; found again after a change.
-  Code compiled_code;
-  const pcre2_code* code = nullptr;
+  Code code;
   bool compiled = false;
 
   void drop_code() {
-    compiled_code = nullptr;
     code = nullptr;
     compiled = false;
   }
@@ -106,11 +104,8 @@ struct RegexEngine::Impl {
     // Without multi-line, "$" is the end of the subject only, not also the
     // place before a final line feed.
     options |= multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
-    compiled_code = compiled_patterns().find(pattern, options);
-    if (compiled_code) {
-      code = compiled_code.get();
-      return true;
-    }
+    code = compiled_patterns().find(pattern, options);
+    if (code) return true;
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     if (context == nullptr) {
       error = RegexError::kNoMemory;
@@ -126,10 +121,8 @@ struct RegexEngine::Impl {
       error = regex_error_from_library_code(error_code);
       return false;
     }
-    compiled_code =
-        Code(made, [](const pcre2_code* c) { pcre2_code_free(const_cast<pcre2_code*>(c)); });
-    code = made;
-    compiled_patterns().keep(pattern, options, compiled_code);
+    code = Code(made, [](const pcre2_code* c) { pcre2_code_free(const_cast<pcre2_code*>(c)); });
+    compiled_patterns().keep(pattern, options, code);
     return true;
   }
 
@@ -137,7 +130,7 @@ struct RegexEngine::Impl {
   std::optional<RegexMatchCollection> run(std::u16string_view subject) {
     error = RegexError::kNone;
     if (!compile()) return std::nullopt;
-    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
+    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
     pcre2_match_context* context = pcre2_match_context_create(nullptr);
     std::optional<RegexMatchCollection> matches;
     if (data == nullptr || context == nullptr) {
@@ -154,11 +147,11 @@ struct RegexEngine::Impl {
   std::optional<RegexMatchCollection> collect(std::u16string_view subject, pcre2_match_data* data,
                                               pcre2_match_context* context) {
     uint32_t groups = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
+    pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &groups);
     RegexMatchCollection matches;
     size_t offset = 0;
     while (offset <= subject.size()) {
-      int rc = pcre2_match(code, units(subject), subject.size(), offset, 0, data, context);
+      int rc = pcre2_match(code.get(), units(subject), subject.size(), offset, 0, data, context);
       if (rc == PCRE2_ERROR_NOMATCH) break;
       if (rc < 0) {
         error = regex_error_from_library_code(rc);
