@@ -44,16 +44,15 @@ struct Object {
   virtual ~Object() = default;
 };
 
+// A session and a connection hold what their steps gathered for the
+// requests opened under them: each copies it on, so closing the session
+// first leaves no dangling link.
 struct Session : Object {
-  bool named_proxy = false;
-  std::string proxy_list;
-  long resolve_ms = 0, connect_ms = 0, send_ms = 0, receive_ms = 0;
+  internal::ExchangeSetup setup;  // the proxy and the time limits
 };
 
 struct Connection : Object {
-  Session session;  // a copy, so closing the session first leaves no dangling link
-  std::string host;
-  int port = 0;
+  internal::ExchangeSetup setup;  // the session's, with the host and port
 };
 
 struct Request : Object {
@@ -165,8 +164,8 @@ class CurlTransport : public Transport {
     if (!global_ok_) return 0;
     if (access_type != kAccessNoProxy && access_type != kAccessNamedProxy) return 0;
     auto session = std::make_unique<Session>();
-    session->named_proxy = access_type == kAccessNamedProxy;
-    session->proxy_list = session->named_proxy ? to_utf8(proxy) : std::string();
+    session->setup.named_proxy = access_type == kAccessNamedProxy;
+    session->setup.proxy_list = session->setup.named_proxy ? to_utf8(proxy) : std::string();
     return add(std::move(session));
   }
 
@@ -174,10 +173,10 @@ class CurlTransport : public Transport {
                     int receive_ms) override {
     auto* session = find<Session>(handle);
     if (session == nullptr) return false;
-    session->resolve_ms = resolve_ms;
-    session->connect_ms = connect_ms;
-    session->send_ms = send_ms;
-    session->receive_ms = receive_ms;
+    session->setup.resolve_ms = resolve_ms;
+    session->setup.connect_ms = connect_ms;
+    session->setup.send_ms = send_ms;
+    session->setup.receive_ms = receive_ms;
     return true;
   }
 
@@ -185,9 +184,9 @@ class CurlTransport : public Transport {
     auto* session = find<Session>(handle);
     if (session == nullptr || host.empty() || port < 1 || port > 65535) return 0;
     auto connection = std::make_unique<Connection>();
-    connection->session = *session;
-    connection->host = to_utf8(host);
-    connection->port = port;
+    connection->setup = session->setup;
+    connection->setup.host = to_utf8(host);
+    connection->setup.port = port;
     return add(std::move(connection));
   }
 
@@ -200,15 +199,7 @@ class CurlTransport : public Transport {
     }
     auto request = std::make_unique<Request>();
     internal::ExchangeSetup& setup = request->setup;
-    const Session& session = connection->session;
-    setup.named_proxy = session.named_proxy;
-    setup.proxy_list = session.proxy_list;
-    setup.resolve_ms = session.resolve_ms;
-    setup.connect_ms = session.connect_ms;
-    setup.send_ms = session.send_ms;
-    setup.receive_ms = session.receive_ms;
-    setup.host = connection->host;
-    setup.port = connection->port;
+    setup = connection->setup;
     setup.verb = to_utf8(verb);
     setup.object_path = object_path.empty() ? "/" : to_utf8(object_path);
     setup.secure = (flags & kRequestSecure) != 0;
