@@ -48,6 +48,10 @@ std::string_view header_name(std::string_view line) {
   return line.substr(0, end);
 }
 
+void lower_in_place(std::string& text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
 // The parts of one hop's URL that decide where it goes.
 struct Origin {
   std::string scheme, host, port;
@@ -72,8 +76,8 @@ bool origin_of(const std::string& url, Origin* origin) {
       !get(CURLUPART_PORT, &origin->port, CURLU_DEFAULT_PORT)) {
     return false;
   }
-  for (char& c : origin->scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (char& c : origin->host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  lower_in_place(origin->scheme);
+  lower_in_place(origin->host);
   return origin->scheme == "http" || origin->scheme == "https";
 }
 
@@ -352,7 +356,7 @@ bool CurlExchange::begin() noexcept {
     url_ = scheme + "://" + host + ":" + port + path;
     // The first hop's origin as origin_of would read it back (a URL curl
     // cannot read fails sending all the same, in the transfer).
-    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lower_in_place(host);
     first_origin_ = {.scheme = scheme, .host = host, .port = port};
     origin_ = first_origin_;
     verb_ = setup_.verb;
