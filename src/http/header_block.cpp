@@ -28,35 +28,11 @@ constexpr DefaultHeader kDefaultHeaders[] = {
 constexpr int kMethodPost = 1;
 constexpr TextSearchOptions kAnyCase{.ignore_case = true};
 
-}  // namespace
-
-namespace {
-
 bool same_options(const HeaderBlockOptions& a, const HeaderBlockOptions& b) {
   return a.extra_headers == b.extra_headers && a.method == b.method &&
          a.send_cookies == b.send_cookies && a.add_default_headers == b.add_default_headers &&
          a.normalise_headers == b.normalise_headers;
 }
-
-Text make_header_block(const HeaderBlockOptions& options);
-
-}  // namespace
-
-// Most requests are made with the same options (no lines of their own, no
-// cookies): the block made last is given again for them.
-Text build_header_block(const HeaderBlockOptions& options) {
-  struct Made {
-    HeaderBlockOptions options;
-    Text block;
-  };
-  thread_local std::optional<Made> last;
-  if (!last || !same_options(last->options, options)) {
-    last = Made{.options = options, .block = make_header_block(options)};
-  }
-  return last->block;
-}
-
-namespace {
 
 Text make_header_block(const HeaderBlockOptions& options) {
   Text block = options.extra_headers.empty() ? Text() : options.extra_headers + "\r\n";
@@ -83,6 +59,20 @@ Text make_header_block(const HeaderBlockOptions& options) {
 }
 
 }  // namespace
+
+// Most requests are made with the same options (no lines of their own, no
+// cookies): the block made last is given again for them.
+Text build_header_block(const HeaderBlockOptions& options) {
+  struct Made {
+    HeaderBlockOptions options;
+    Text block;
+  };
+  thread_local std::optional<Made> last;
+  if (!last || !same_options(last->options, options)) {
+    last = Made{.options = options, .block = make_header_block(options)};
+  }
+  return last->block;
+}
 
 Text normalise_header_names(const Text& block) {
   Text out;
