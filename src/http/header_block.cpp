@@ -28,12 +28,6 @@ constexpr DefaultHeader kDefaultHeaders[] = {
 constexpr int kMethodPost = 1;
 constexpr TextSearchOptions kAnyCase{.ignore_case = true};
 
-bool same_options(const HeaderBlockOptions& a, const HeaderBlockOptions& b) {
-  return a.extra_headers == b.extra_headers && a.method == b.method &&
-         a.send_cookies == b.send_cookies && a.add_default_headers == b.add_default_headers &&
-         a.normalise_headers == b.normalise_headers;
-}
-
 Text make_header_block(const HeaderBlockOptions& options) {
   Text block = options.extra_headers.empty() ? Text() : options.extra_headers + "\r\n";
   if (options.add_default_headers) {
@@ -68,7 +62,7 @@ Text build_header_block(const HeaderBlockOptions& options) {
     Text block;
   };
   thread_local std::optional<Made> last;
-  if (!last || !same_options(last->options, options)) {
+  if (!last || last->options != options) {
     last = Made{.options = options, .block = make_header_block(options)};
   }
   return last->block;

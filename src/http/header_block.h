@@ -12,6 +12,8 @@ struct HeaderBlockOptions {
   Text send_cookies = {};           // name=value items, or a whole "Cookie:" line
   bool add_default_headers = true;  // add the default lines the caller did not give
   bool normalise_headers = true;    // raise the first letter of each name part
+
+  bool operator==(const HeaderBlockOptions&) const = default;
 };
 
 Text build_header_block(const HeaderBlockOptions& options);
