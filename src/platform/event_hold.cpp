@@ -254,7 +254,8 @@ struct State {
   QPointer<Gate> gate;
   bool delivery_posted = false;
 
-  bool holding() const { return waits > 0 || !held.empty() || held_close; }
+  bool anything_held() const { return !held.empty() || held_close; }
+  bool holding() const { return waits > 0 || anything_held(); }
 };
 
 State& state() {
@@ -313,7 +314,7 @@ WaitScope::WaitScope() {
 
 WaitScope::~WaitScope() {
   State& s = state();
-  if (--s.waits == 0 && (!s.held.empty() || s.held_close)) post_delivery();
+  if (--s.waits == 0 && s.anything_held()) post_delivery();
 }
 
 bool waiting() { return state().waits > 0; }
@@ -351,7 +352,7 @@ void enter_handler() { ++state().handlers; }
 void leave_handler() {
   State& s = state();
   --s.handlers;
-  if (!s.held.empty() || s.held_close) deliver_held_events();
+  if (s.anything_held()) deliver_held_events();
 }
 
 void deliver_held_events(HeldDelivery delivery) {
