@@ -2,7 +2,8 @@
 // wait (curl_wait.h). Each follows its redirects itself, hop by hop, so that
 // each hop picks its own proxy and the exchange knows at which step a failed
 // hop stopped, and keeps its final reply's header block and body. One thread;
-// nothing is kept between calls.
+// between calls the thread keeps only reset curl handles and the last header
+// list made, nothing of a request.
 #pragma once
 
 #include <cstdint>
