@@ -64,7 +64,7 @@ Text alert_body(AlertDirection direction, double growth, const PortfolioEntry& e
 
 bool summary_due(const Text& china_time, const Text& last_sent_day, bool market_open_today) {
   if (!market_open_today || china_time.size() < 16 || china_time[10] != ' ') return false;
-  Text day = china_time.substr(0, 10);
+  Text day = stamp_day(china_time);
   if (day == last_sent_day || !is_weekday(day)) return false;
   int hour = two_digits(china_time, 11);
   int minute = two_digits(china_time, 14);
