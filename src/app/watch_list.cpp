@@ -140,11 +140,10 @@ void import_watch_list(const EventContext& context) {
       context.session, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
       [&](const Text& code, const Fetched<FundEstimate>& estimate) {
-        AddResult result =
-            add_fetched_fund_row(context.window, code, estimate,
-                                 {.notices = &boxes, .list_unanswered = list_unanswered});
+        AddResult result = add_fetched_fund_row(
+            context.window, context.session, code, estimate,
+            {.notices = &boxes, .record = record, .list_unanswered = list_unanswered});
         if (result == AddResult::kUnanswered) ++unanswered;
-        if (result == AddResult::kAdded) note_shown_values(context.session, record, code, estimate);
       });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);
