@@ -67,6 +67,15 @@ Text time_cell(const FundEstimate& estimate) {
   return estimate.gztime + source_marker(estimate.source);
 }
 
+std::vector<Text> listed_codes(const MainWindow& window) {
+  const ReportList& list = window.超级列表框1;
+  std::vector<Text> codes;
+  int rows = list_row_count(list);
+  for (int row = 0; row < rows; ++row)
+    codes.push_back(list_get_cell(list, row, fund_column::kCode));
+  return codes;
+}
+
 EstimateRecordFile* row_record(const EventContext& context) {
   return uses_per_fund_estimates(context.session.endpoints) ? nullptr : &context.record;
 }

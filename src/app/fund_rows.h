@@ -5,6 +5,8 @@
 // and change the list meanwhile. User-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "app/estimate_record_file.h"
 #include "app/event_table.h"
 #include "app/main_window.h"
@@ -43,6 +45,9 @@ AddResult add_fund_row(MainWindow& window, FundSession& session, const Text& cod
 AddResult add_fetched_fund_row(MainWindow& window, FundSession& session, const Text& code,
                                const Fetched<FundEstimate>& estimate,
                                const AddOptions& options = {});
+
+// The codes of the fund list, top row first.
+std::vector<Text> listed_codes(const MainWindow& window);
 
 // The record the row handlers feed: the context's in the default build;
 // none in the per-fund build, which records nothing.

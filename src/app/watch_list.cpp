@@ -12,7 +12,6 @@
 #include "app/watch_list_location.h"
 #include "app/watch_list_reader.h"
 #include "funddata/source_chooser.h"
-#include "listview/report_list.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "text/gbk_literal.h"
@@ -167,14 +166,9 @@ void import_watch_list(const EventContext& context) {
 }
 
 void save_watch_list(const EventContext& context) {
-  const ReportList& list = context.window.超级列表框1;
-  std::vector<Text> codes;
+  const std::vector<Text> codes = listed_codes(context.window);
   Text content;
-  int rows = list_row_count(list);
-  for (int row = 0; row < rows; ++row) {
-    codes.push_back(list_get_cell(list, row, fund_column::kCode));
-    content += codes.back() + crlf();
-  }
+  for (const Text& code : codes) content += code + crlf();
   platform::FileSystem& files = platform::file_system();
   const Text path = watch_list_path();
   // A save that drops codes of the file keeps the file first, so every slip
