@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tab_separated.h"
 #include "funddata/market_clock.h"
 #include "text/characters.h"
 #include "text/gbk_literal.h"
@@ -14,20 +15,11 @@
 
 namespace {
 
-constexpr std::size_t kLongestCode = 16;
 constexpr std::size_t kLongestTime = 32;
 constexpr double kLargestNumber = 10000.0;
 constexpr int kRecentDays = 20;
-// Far more funds than any watch list holds: a damaged or made-up file of
-// millions of codes cannot fill the memory.
-constexpr std::size_t kMostFunds = 5000;
 constexpr int kDecimals = 4;
 constexpr std::string_view kHeader = "code\tday\testimate\ttime\tsource\tpublished\n";
-
-bool valid_code(std::string_view code) {
-  if (code.empty() || code.size() > kLongestCode) return false;
-  return std::all_of(code.begin(), code.end(), is_ascii_letter_or_digit);
-}
 
 // "YYYY-MM-DD" with a month of 01 to 12 and a day of 01 to 31: texts that
 // sort as their dates do.
@@ -130,26 +122,12 @@ struct Layout {
   int fields = 6;  // the fields a line needs
 };
 
-// The tab-separated fields of `line`, at most `count` (the last holding the
-// rest of the line).
-std::vector<std::string_view> split_fields(std::string_view line, int count) {
-  std::vector<std::string_view> fields;
-  while (static_cast<int>(fields.size()) + 1 < count) {
-    std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) break;
-    fields.push_back(line.substr(0, tab));
-    line.remove_prefix(tab + 1);
-  }
-  fields.push_back(line.substr(0, line.find('\t')));
-  return fields;
-}
-
 // The layout a header line names; nothing for a line that is no header
 // (it does not start with the code column) or lacks the code or day.
 std::optional<Layout> header_layout(std::string_view line) {
   if (!line.starts_with("code\t")) return std::nullopt;
   Layout layout{.code = -1, .day = -1, .estimate = -1, .time = -1, .source = -1, .published = -1};
-  std::vector<std::string_view> names = split_fields(line, 64);
+  std::vector<std::string_view> names = tab_fields(line, 64);
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
     const std::pair<std::string_view, int*> columns[] = {
         {"code", &layout.code}, {"day", &layout.day},       {"estimate", &layout.estimate},
@@ -167,11 +145,11 @@ std::optional<Layout> header_layout(std::string_view line) {
 // One line of the file; nothing when it is not well formed.
 std::optional<RecordedDay> read_line(std::string_view line, const Layout& layout,
                                      std::string_view& code) {
-  std::vector<std::string_view> fields = split_fields(line, layout.fields);
+  std::vector<std::string_view> fields = tab_fields(line, layout.fields);
   if (static_cast<int>(fields.size()) < layout.fields) return std::nullopt;
   auto field = [&](int column) { return column < 0 ? std::string_view() : fields[column]; };
   code = field(layout.code);
-  if (!valid_code(code) || !valid_day(field(layout.day))) return std::nullopt;
+  if (!is_file_fund_code(code) || !valid_day(field(layout.day))) return std::nullopt;
   RecordedDay day{.day = Text(field(layout.day))};
   std::string_view estimate = field(layout.estimate), time = field(layout.time),
                    source = field(layout.source);
@@ -198,7 +176,7 @@ std::optional<RecordedDay> read_line(std::string_view line, const Layout& layout
 
 bool EstimateRecord::merge_estimate(const Text& code, const Text& day, double growth,
                                     const Text& time, EstimateSource source) {
-  if (!valid_code(code) || !valid_day(day) || !valid_number(growth) || !valid_time(time) ||
+  if (!is_file_fund_code(code) || !valid_day(day) || !valid_number(growth) || !valid_time(time) ||
       source_record_name(source).empty()) {
     return false;
   }
@@ -214,7 +192,7 @@ bool EstimateRecord::merge_estimate(const Text& code, const Text& day, double gr
 }
 
 bool EstimateRecord::merge_published(const Text& code, const Text& day, double change) {
-  if (!valid_code(code) || !valid_day(day) || !valid_number(change)) return false;
+  if (!is_file_fund_code(code) || !valid_day(day) || !valid_number(change)) return false;
   RecordedDay* entry = day_entry(funds_[code], day);
   if (entry == nullptr) return false;
   if (entry->published == rounded(change)) return false;
@@ -289,7 +267,7 @@ EstimateRecord read_estimate_record(std::string_view content) {
     if (days == nullptr || code != current_code) {
       auto found = record.funds_.find(Text(code));
       if (found == record.funds_.end()) {
-        if (record.funds_.size() >= kMostFunds) continue;
+        if (record.funds_.size() >= kMostFundsInFile) continue;
         found = record.funds_.emplace(Text(code), std::vector<RecordedDay>{}).first;
       }
       days = &found->second;

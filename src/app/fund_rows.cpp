@@ -44,6 +44,14 @@ void write_values(ReportList& list, const Text& code, const FundEstimate& estima
   write_cell(list, code, fund_column::kTime, time_cell(estimate));
 }
 
+// Keeps what a row now shows: its values in `record` (when given), and in
+// the session's shown rows. Nothing for a failure.
+void note_shown_values(FundSession& session, EstimateRecordFile* record, const Text& code,
+                       const Fetched<FundEstimate>& estimate) {
+  if (record != nullptr) record->note_row_values(code, estimate);
+  if (estimate) session.shown.note_row(code, *estimate);
+}
+
 }  // namespace
 
 Text time_cell(const FundEstimate& estimate) {
@@ -59,6 +67,15 @@ Text time_cell(const FundEstimate& estimate) {
   return estimate.gztime + source_marker(estimate.source);
 }
 
+std::vector<Text> listed_codes(const MainWindow& window) {
+  const ReportList& list = window.超级列表框1;
+  std::vector<Text> codes;
+  int rows = list_row_count(list);
+  for (int row = 0; row < rows; ++row)
+    codes.push_back(list_get_cell(list, row, fund_column::kCode));
+  return codes;
+}
+
 EstimateRecordFile* row_record(const EventContext& context) {
   return uses_per_fund_estimates(context.session.endpoints) ? nullptr : &context.record;
 }
@@ -69,18 +86,10 @@ AddResult add_fund_row(MainWindow& window, FundSession& session, const Text& cod
   fetch_estimates_in_turn(
       session, 1, [&](int) { return std::optional<Text>(code); },
       [&](const Text&, const Fetched<FundEstimate>& fetched) { estimate = fetched; });
-  AddResult result = add_fetched_fund_row(window, code, estimate, options);
-  if (result == AddResult::kAdded) note_shown_values(session, options.record, code, estimate);
-  return result;
+  return add_fetched_fund_row(window, session, code, estimate, options);
 }
 
-void note_shown_values(FundSession& session, EstimateRecordFile* record, const Text& code,
-                       const Fetched<FundEstimate>& estimate) {
-  if (record != nullptr) record->note_row_values(code, estimate);
-  if (estimate) session.shown.note_row(code, *estimate);
-}
-
-AddResult add_fetched_fund_row(MainWindow& window, const Text& code,
+AddResult add_fetched_fund_row(MainWindow& window, FundSession& session, const Text& code,
                                const Fetched<FundEstimate>& fetched, const AddOptions& options) {
   ReportList& list = window.超级列表框1;
   const FundEstimate& estimate = fetched.value();
@@ -100,6 +109,7 @@ AddResult add_fetched_fund_row(MainWindow& window, const Text& code,
   list_insert_row(list, 0, code);
   write_cell(list, code, fund_column::kName, estimate.name);
   write_values(list, code, estimate);
+  note_shown_values(session, options.record, code, fetched);
   return AddResult::kAdded;
 }
 

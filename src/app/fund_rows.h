@@ -5,6 +5,8 @@
 // and change the list meanwhile. User-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "app/estimate_record_file.h"
 #include "app/event_table.h"
 #include "app/main_window.h"
@@ -24,7 +26,7 @@ enum class AddResult {
 struct AddOptions {
   // When set, a refusal shows its box only while the cap allows it.
   NoticeCap* notices = nullptr;
-  // add_fund_row: when set, the values a new row is given are recorded there.
+  // When set, the values a new row is given are recorded there.
   EstimateRecordFile* record = nullptr;
   // A code whose request failed (a failure without a name) is listed with
   // empty cells, for the next refresh to fill, instead of refused.
@@ -32,21 +34,20 @@ struct AddOptions {
 };
 
 // Fetches the estimate of `code` and, when it has a name and the code is not
-// listed yet, inserts it as the new top row. Shows "基金代码有误！" or
-// "添加过了！" for the two refusals.
+// listed yet, inserts it as the new top row and keeps the values it shows
+// (in the options' record, and in the session's shown rows: their source
+// for the detail panel, their growth for the chart of a fund without minute
+// prices). Shows "基金代码有误！" or "添加过了！" for the two refusals.
 AddResult add_fund_row(MainWindow& window, FundSession& session, const Text& code,
                        const AddOptions& options = {});
 // The same with an estimate fetched beforehand (an import fetches all its
-// codes at once); it records nothing (see note_shown_values).
-AddResult add_fetched_fund_row(MainWindow& window, const Text& code,
+// codes at once).
+AddResult add_fetched_fund_row(MainWindow& window, FundSession& session, const Text& code,
                                const Fetched<FundEstimate>& estimate,
                                const AddOptions& options = {});
 
-// Keeps what a row now shows: its values in `record` (when given), and in
-// the session's shown rows (their source for the detail panel, their growth
-// for the chart of a fund without minute prices). Nothing for a failure.
-void note_shown_values(FundSession& session, EstimateRecordFile* record, const Text& code,
-                       const Fetched<FundEstimate>& estimate);
+// The codes of the fund list, top row first.
+std::vector<Text> listed_codes(const MainWindow& window);
 
 // The record the row handlers feed: the context's in the default build;
 // none in the per-fund build, which records nothing.

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "app/fund_rows.h"
+#include "app/portfolio.h"
 #include "listview/report_list.h"
 #include "platform/form_dialog.h"
 #include "platform/message_box.h"
@@ -57,8 +59,8 @@ Text plain_number_text(const Text& text) {
 
 Text decimals_word(int scale) { return gbk(scale == kCostScale ? "四" : "两"); }
 
-}  // namespace
-
+// The dialog's four fields for `entry` (nullptr: all empty): shares, cost per
+// share, the rise and the fall (percent) to be reminded of.
 std::vector<Text> holding_field_texts(const PortfolioEntry* entry) {
   std::vector<Text> texts;
   for (const FieldRule& field : kFields) {
@@ -69,6 +71,11 @@ std::vector<Text> holding_field_texts(const PortfolioEntry* entry) {
   return texts;
 }
 
+// Reads the four fields into `entry`. Blanks around a number and full-width
+// digits, point and minus are allowed. An empty field sets nothing; an empty
+// shares field removes the holding (its cost too), the thresholds stay. The
+// refusal, GBK, for the first field that is not a number, is negative or has
+// more decimals than it keeps ("持有份额不能是负数！"); empty when all are good.
 Text read_holding_fields(const std::vector<Text>& texts, PortfolioEntry& entry) {
   PortfolioEntry read;
   for (std::size_t i = 0; i < kFields.size(); ++i) {
@@ -87,6 +94,8 @@ Text read_holding_fields(const std::vector<Text>& texts, PortfolioEntry& entry) 
   entry = read;
   return {};
 }
+
+}  // namespace
 
 void edit_selected_holding(const EventContext& context) {
   ReportList& list = context.window.超级列表框1;

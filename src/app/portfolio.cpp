@@ -1,28 +1,18 @@
 #include "app/portfolio.h"
 
-#include <algorithm>
-#include <array>
+#include <vector>
 
-#include "text/characters.h"
+#include "app/tab_separated.h"
 #include "text/decimal.h"
 
 namespace {
 
-constexpr std::size_t kLongestCode = 16;
-// Far more funds than any watch list holds: a damaged or made-up file of
-// millions of lines cannot fill the memory.
-constexpr std::size_t kMostFunds = 5000;
 constexpr std::string_view kHeader = "code\tshares\tcost\talert_up\talert_down";
 constexpr std::string_view kSummaryKey = "#summary_1450\t";
 constexpr std::string_view kOn = "on";
 constexpr std::string_view kOff = "off";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kFields = 5;
-
-bool valid_code(std::string_view code) {
-  if (code.empty() || code.size() > kLongestCode) return false;
-  return std::all_of(code.begin(), code.end(), is_ascii_letter_or_digit);
-}
+constexpr int kFields = 5;
 
 // An empty field is an amount not set; anything but a plain non-negative
 // decimal spoils the line.
@@ -34,19 +24,11 @@ bool read_amount(std::string_view field, int scale, std::optional<std::int64_t>&
 
 // One line of the file; nothing when it is not well formed.
 std::optional<PortfolioEntry> read_line(std::string_view line, std::string_view& code) {
-  std::array<std::string_view, kFields> fields;
-  std::size_t count = 0;
-  for (std::size_t start = 0; count < kFields; ++count) {
-    std::size_t tab = line.find('\t', start);
-    fields[count] = line.substr(start, tab - start);
-    if (tab == std::string_view::npos) {
-      ++count;
-      break;
-    }
-    start = tab + 1;
-  }
+  // Missing trailing fields are empty.
+  std::vector<std::string_view> fields = tab_fields(line, kFields);
+  fields.resize(kFields);
   code = fields[0];
-  if (!valid_code(code)) return std::nullopt;
+  if (!is_file_fund_code(code)) return std::nullopt;
   PortfolioEntry entry;
   if (!read_amount(fields[1], kShareScale, entry.shares) ||
       !read_amount(fields[2], kCostScale, entry.cost) ||
@@ -70,7 +52,7 @@ const PortfolioEntry* Portfolio::find(const Text& code) const {
 }
 
 bool Portfolio::set(const Text& code, const PortfolioEntry& entry) {
-  if (!valid_code(code)) return false;
+  if (!is_file_fund_code(code)) return false;
   auto found = entries.find(code);
   if (entry.empty()) {
     if (found == entries.end()) return false;
@@ -101,7 +83,7 @@ Portfolio read_portfolio(std::string_view content) {
     auto found = portfolio.entries.find(Text(code));
     if (found != portfolio.entries.end()) {
       found->second = *entry;
-    } else if (portfolio.entries.size() < kMostFunds) {
+    } else if (portfolio.entries.size() < kMostFundsInFile) {
       portfolio.entries.emplace(Text(code), *entry);
     }
   }

@@ -1,9 +1,9 @@
 #include "app/portfolio_alerts.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
+#include "funddata/market_clock.h"
 #include "text/characters.h"
 #include "text/decimal.h"
 #include "text/gbk_literal.h"
@@ -25,23 +25,6 @@ int two_digits(const Text& text, std::size_t at) {
     return -1;
   }
   return (text[at] - '0') * 10 + (text[at + 1] - '0');
-}
-
-// Monday to Friday, for a date "YYYY-MM-DD"; false for anything else.
-bool weekday(const Text& date) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
-  int century = two_digits(date, 0);
-  int year_of_century = two_digits(date, 2);
-  int month = two_digits(date, 5);
-  int day = two_digits(date, 8);
-  if (century < 0 || year_of_century < 0 || month < 0 || day < 0) return false;
-  using namespace std::chrono;
-  year_month_day date_value{year{century * 100 + year_of_century},
-                            std::chrono::month{static_cast<unsigned>(month)},
-                            std::chrono::day{static_cast<unsigned>(day)}};
-  if (!date_value.ok()) return false;
-  unsigned week_day = std::chrono::weekday{sys_days{date_value}}.c_encoding();
-  return week_day >= 1 && week_day <= 5;
 }
 
 }  // namespace
@@ -81,8 +64,8 @@ Text alert_body(AlertDirection direction, double growth, const PortfolioEntry& e
 
 bool summary_due(const Text& china_time, const Text& last_sent_day, bool market_open_today) {
   if (!market_open_today || china_time.size() < 16 || china_time[10] != ' ') return false;
-  Text day = china_time.substr(0, 10);
-  if (day == last_sent_day || !weekday(day)) return false;
+  Text day = stamp_day(china_time);
+  if (day == last_sent_day || !is_weekday(day)) return false;
   int hour = two_digits(china_time, 11);
   int minute = two_digits(china_time, 14);
   return hour == kSummaryHour && minute >= kSummaryMinute && minute <= 59;

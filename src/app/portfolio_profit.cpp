@@ -1,5 +1,6 @@
 #include "app/portfolio_profit.h"
 
+#include "funddata/market_clock.h"
 #include "text/decimal.h"
 #include "text/gbk_literal.h"
 
@@ -45,7 +46,7 @@ HoldingDay holding_day(std::int64_t shares, const FundEstimate& values) {
   HoldingDay row;
   // The day of the value the row is of: an estimate of a feeder priced at
   // New York's close is of the day before its time, and is no profit of today.
-  row.day = values.value_date.empty() ? values.gztime.substr(0, 10) : values.value_date;
+  row.day = values.value_date.empty() ? stamp_day(values.gztime) : values.value_date;
   std::optional<std::int64_t> last = value_of(values.dwjz);
   if (!last) return row;
   row.held_value = cents(shares, *last);

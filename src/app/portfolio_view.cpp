@@ -1,6 +1,9 @@
 #include "app/portfolio_view.h"
 
+#include <vector>
+
 #include "app/fund_rows.h"
+#include "app/portfolio_profit.h"
 #include "funddata/market_clock.h"
 #include "listview/report_list.h"
 
@@ -15,8 +18,7 @@ bool update_cell(ReportList& list, int row, int column, const Text& text) {
 
 Text china_now(const EventContext& context) { return china_time_text(context.session.clock.now()); }
 
-}  // namespace
-
+// The listed funds, top row first, with their last values and holdings.
 std::vector<ListedFund> listed_funds(const EventContext& context) {
   ReportList& list = context.window.超级列表框1;
   std::vector<ListedFund> funds;
@@ -31,6 +33,8 @@ std::vector<ListedFund> listed_funds(const EventContext& context) {
   }
   return funds;
 }
+
+}  // namespace
 
 void show_portfolio(const EventContext& context) {
   MainWindow& window = context.window;

@@ -4,13 +4,7 @@
 // and its check box 选择框1. User-interface thread only.
 #pragma once
 
-#include <vector>
-
 #include "app/event_table.h"
-#include "app/portfolio_profit.h"
-
-// The listed funds, top row first, with their last values and holdings.
-std::vector<ListedFund> listed_funds(const EventContext& context);
 
 // Writes the holding cells of every row that changed (and colours them),
 // the totals line for today (China time, by the session's clock), and lets

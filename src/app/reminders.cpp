@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "funddata/market_clock.h"
 #include "platform/desktop_notification.h"
 #include "text/gbk_literal.h"
 
@@ -16,7 +17,7 @@ void notify(const Text& title, const Text& body) {
 const FundEstimate* estimate_of_day(const ListedFund& fund, const Text& day) {
   const FundEstimate* values = fund.values;
   if (values == nullptr || values->source == EstimateSource::kPublished || !values->growth ||
-      values->gztime.substr(0, 10) != day) {
+      stamp_day(values->gztime) != day) {
     return nullptr;
   }
   return values;
@@ -36,7 +37,7 @@ void Reminders::check_thresholds(std::span<const ListedFund> funds, const Text& 
 }
 
 void Reminders::check_summary(std::span<const ListedFund> funds, const Text& china_time) {
-  const Text today = china_time.substr(0, 10);
+  const Text today = stamp_day(china_time);
   std::vector<FundMove> moves;
   for (const ListedFund& fund : funds) {
     if (const FundEstimate* values = estimate_of_day(fund, today)) {

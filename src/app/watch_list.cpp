@@ -12,7 +12,6 @@
 #include "app/watch_list_location.h"
 #include "app/watch_list_reader.h"
 #include "funddata/source_chooser.h"
-#include "listview/report_list.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "text/gbk_literal.h"
@@ -140,11 +139,10 @@ void import_watch_list(const EventContext& context) {
       context.session, static_cast<int>(codes.size()),
       [&](int line) { return std::optional<Text>(codes[line]); },
       [&](const Text& code, const Fetched<FundEstimate>& estimate) {
-        AddResult result =
-            add_fetched_fund_row(context.window, code, estimate,
-                                 {.notices = &boxes, .list_unanswered = list_unanswered});
+        AddResult result = add_fetched_fund_row(
+            context.window, context.session, code, estimate,
+            {.notices = &boxes, .record = record, .list_unanswered = list_unanswered});
         if (result == AddResult::kUnanswered) ++unanswered;
-        if (result == AddResult::kAdded) note_shown_values(context.session, record, code, estimate);
       });
   context.window.按钮1.hide();
   recolour_fund_list(context.window);
@@ -168,14 +166,9 @@ void import_watch_list(const EventContext& context) {
 }
 
 void save_watch_list(const EventContext& context) {
-  const ReportList& list = context.window.超级列表框1;
-  std::vector<Text> codes;
+  const std::vector<Text> codes = listed_codes(context.window);
   Text content;
-  int rows = list_row_count(list);
-  for (int row = 0; row < rows; ++row) {
-    codes.push_back(list_get_cell(list, row, fund_column::kCode));
-    content += codes.back() + crlf();
-  }
+  for (const Text& code : codes) content += code + crlf();
   platform::FileSystem& files = platform::file_system();
   const Text path = watch_list_path();
   // A save that drops codes of the file keeps the file first, so every slip

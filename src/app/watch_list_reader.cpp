@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/text_search.h"
+
 namespace {
 
 // The blank lines at each end of a file that are dropped.
@@ -18,14 +20,10 @@ bool is_separator(std::string_view character) {
          character == "\xA3\xAC" || character == "\xA1\xA2";
 }
 
+// The prefix in any case of its letters ("FundWatch:" too).
 bool starts_with_prefix(const Text& entry) {
-  if (entry.size() < kSharedListPrefix.size()) return false;
-  for (std::size_t i = 0; i < kSharedListPrefix.size(); ++i) {
-    char c = entry[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kSharedListPrefix[i]) return false;
-  }
-  return true;
+  return find_text(entry.substr(0, kSharedListPrefix.size()), Text(kSharedListPrefix), 0,
+                   {.ignore_case = true}) == 0;
 }
 
 }  // namespace

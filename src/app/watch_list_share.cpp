@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/fund_rows.h"
 #include "app/watch_list_reader.h"
-#include "listview/report_list.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/picture_dialog.h"
@@ -79,10 +79,7 @@ std::optional<SharedList> fit_shared_list(const std::vector<Text>& codes) {
 }
 
 void share_watch_list(const EventContext& context) {
-  const ReportList& list = context.window.超级列表框1;
-  std::vector<Text> codes;
-  const int rows = list_row_count(list);
-  for (int row = 0; row < rows; ++row) codes.push_back(list_get_cell(list, row, 0));
+  const std::vector<Text> codes = listed_codes(context.window);
   if (codes.empty()) {
     platform::message_box(gbk("关注列表是空的，先添加基金吧！"), gbk("提示信息"));
     return;
