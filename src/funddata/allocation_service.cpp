@@ -8,13 +8,6 @@ namespace {
 
 const char kQuery[] = "&deviceid=Wap&plat=WAP&product=EFund&version=2.0.0";
 
-// The reply as JSON when its "Success" is true.
-std::optional<JsonValue> successful_reply(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = parse_json(reply_text);
-  if (!reply || !json_true(reply->member("Success"))) return std::nullopt;
-  return reply;
-}
-
 }  // namespace
 
 Text asset_allocation_url(const Text& base, const Text& code) {
@@ -26,7 +19,7 @@ Text fund_position_url(const Text& base, const Text& code) {
 }
 
 Fetched<AssetAllocation> read_asset_allocation(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = successful_reply(reply_text);
+  std::optional<JsonValue> reply = parse_successful_json(reply_text, "Success");
   if (!reply) return Fetched<AssetAllocation>::failure();
   AssetAllocation newest;
   const JsonValue* periods = reply->member("Datas");
@@ -46,7 +39,7 @@ Fetched<AssetAllocation> read_asset_allocation(const Utf8Text& reply_text) {
 }
 
 Fetched<FundPosition> read_fund_position(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = successful_reply(reply_text);
+  std::optional<JsonValue> reply = parse_successful_json(reply_text, "Success");
   if (!reply) return Fetched<FundPosition>::failure();
   FundPosition position;
   const JsonValue* data = reply->member("Datas");
