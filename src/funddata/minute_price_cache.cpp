@@ -15,7 +15,7 @@ void MinutePriceCache::ask(FetchBatch& batch, const Endpoints& endpoints, const 
     return;
   }
   into.emplace(secid, kept == kept_.end() ? nullptr : kept->second.prices);
-  batch.add({minute_prices_url(endpoints.quote_history, secid)},
+  batch.add(minute_prices_request(endpoints, secid),
             [this, &into, secid, asked_at, day](const Fetched<ReplyBody>& reply) {
               Fetched<MinutePrices> fetched = read_json_reply(reply, read_minute_prices);
               // Handlers that ran during the request may have changed the
