@@ -8,7 +8,6 @@
 
 #include <optional>
 
-#include "funddata/endpoints.h"
 #include "funddata/fetched.h"
 #include "text/text.h"
 #include "text/utf8_text.h"

@@ -1,6 +1,5 @@
 #include "funddata/market_clock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iterator>

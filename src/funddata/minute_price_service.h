@@ -5,7 +5,6 @@
 // on the user-interface thread and lets pending window events run.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "funddata/endpoints.h"
