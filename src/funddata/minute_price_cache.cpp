@@ -10,7 +10,7 @@ void MinutePriceCache::ask(FetchBatch& batch, const Endpoints& endpoints, const 
     day_ = day;
   }
   auto kept = kept_.find(secid);
-  if (kept != kept_.end() && asked_at - kept->second.fetched_at < options_.max_age_seconds) {
+  if (kept != kept_.end() && asked_at - kept->second.fetched_at < kMaxAgeSeconds) {
     into.emplace(secid, kept->second.prices);
     return;
   }
