@@ -6,16 +6,20 @@
 
 namespace {
 
-const char kQuery[] = "&deviceid=Wap&plat=WAP&product=EFund&version=2.0.0";
+// A request of `path` for `code` on the fund-app host.
+FetchRequest fund_app_request(const Endpoints& endpoints, const char* path, const Text& code) {
+  return {endpoints.fund_app + path + "?FCODE=" + query_escaped(code) +
+          "&deviceid=Wap&plat=WAP&product=EFund&version=2.0.0"};
+}
 
 }  // namespace
 
-Text asset_allocation_url(const Text& base, const Text& code) {
-  return base + "/FundMNewApi/FundMNAssetAllocationNew?FCODE=" + query_escaped(code) + kQuery;
+FetchRequest asset_allocation_request(const Endpoints& endpoints, const Text& code) {
+  return fund_app_request(endpoints, "/FundMNewApi/FundMNAssetAllocationNew", code);
 }
 
-Text fund_position_url(const Text& base, const Text& code) {
-  return base + "/FundMNewApi/FundMNInverstPosition?FCODE=" + query_escaped(code) + kQuery;
+FetchRequest fund_position_request(const Endpoints& endpoints, const Text& code) {
+  return fund_app_request(endpoints, "/FundMNewApi/FundMNInverstPosition", code);
 }
 
 Fetched<AssetAllocation> read_asset_allocation(const Utf8Text& reply_text) {
