@@ -6,27 +6,24 @@
 
 namespace {
 
-const char kQuery[] = "&deviceid=Wap&plat=WAP&product=EFund&version=2.0.0";
-
-// The reply as JSON when its "Success" is true.
-std::optional<JsonValue> successful_reply(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = parse_json(reply_text);
-  if (!reply || !json_true(reply->member("Success"))) return std::nullopt;
-  return reply;
+// A request of `path` for `code` on the fund-app host.
+FetchRequest fund_app_request(const Endpoints& endpoints, const char* path, const Text& code) {
+  return {endpoints.fund_app + path + "?FCODE=" + query_escaped(code) +
+          "&deviceid=Wap&plat=WAP&product=EFund&version=2.0.0"};
 }
 
 }  // namespace
 
-Text asset_allocation_url(const Text& base, const Text& code) {
-  return base + "/FundMNewApi/FundMNAssetAllocationNew?FCODE=" + query_escaped(code) + kQuery;
+FetchRequest asset_allocation_request(const Endpoints& endpoints, const Text& code) {
+  return fund_app_request(endpoints, "/FundMNewApi/FundMNAssetAllocationNew", code);
 }
 
-Text fund_position_url(const Text& base, const Text& code) {
-  return base + "/FundMNewApi/FundMNInverstPosition?FCODE=" + query_escaped(code) + kQuery;
+FetchRequest fund_position_request(const Endpoints& endpoints, const Text& code) {
+  return fund_app_request(endpoints, "/FundMNewApi/FundMNInverstPosition", code);
 }
 
 Fetched<AssetAllocation> read_asset_allocation(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = successful_reply(reply_text);
+  std::optional<JsonValue> reply = parse_successful_json(reply_text, "Success");
   if (!reply) return Fetched<AssetAllocation>::failure();
   AssetAllocation newest;
   const JsonValue* periods = reply->member("Datas");
@@ -46,7 +43,7 @@ Fetched<AssetAllocation> read_asset_allocation(const Utf8Text& reply_text) {
 }
 
 Fetched<FundPosition> read_fund_position(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = successful_reply(reply_text);
+  std::optional<JsonValue> reply = parse_successful_json(reply_text, "Success");
   if (!reply) return Fetched<FundPosition>::failure();
   FundPosition position;
   const JsonValue* data = reply->member("Datas");

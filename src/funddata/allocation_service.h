@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "funddata/endpoints.h"
+#include "funddata/fetch.h"
 #include "funddata/fetched.h"
 #include "text/text.h"
 #include "text/utf8_text.h"
@@ -28,8 +29,10 @@ struct FundPosition {
   Text target_name = {};  // ETFSHORTNAME
 };
 
-Text asset_allocation_url(const Text& base, const Text& code);
-Text fund_position_url(const Text& base, const Text& code);
+// The requests for the allocation and the position of `code` on
+// `endpoints.fund_app`.
+FetchRequest asset_allocation_request(const Endpoints& endpoints, const Text& code);
+FetchRequest fund_position_request(const Endpoints& endpoints, const Text& code);
 
 // The allocation of one reply: of several report dates the newest FSRQ. A
 // failure when the reply is not JSON or its "Success" is not true.

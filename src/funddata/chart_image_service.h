@@ -8,9 +8,6 @@
 #include "http/bytes.h"
 #include "text/text.h"
 
-// The trend-chart PNG of the fund.
-Text trend_chart_url(const Endpoints& endpoints, const Text& code);
-
 // The bytes the chart host answers for `code`, whatever the status; empty
 // when the download fails.
 Bytes fetch_trend_chart(const Endpoints& endpoints, const Text& code);

@@ -1,6 +1,5 @@
 #include "funddata/daily_close_service.h"
 
-#include <cmath>
 #include <map>
 #include <string_view>
 

@@ -92,7 +92,7 @@ void DiskCache::load() {
   Bytes content;
   bool too_large = false;
   platform::file_system().read_file_in_pieces(file, 1 << 20, [&](std::string_view piece) {
-    too_large = content.size() + piece.size() > options_.largest_file;
+    too_large = content.size() + piece.size() > kLargestFile;
     if (!too_large) content.append(piece);
     return !too_large;
   });
@@ -122,7 +122,7 @@ void DiskCache::save(std::int64_t now) {
   if (!changed_) return;
   changed_ = false;
   std::erase_if(replies_, [&](const auto& entry) {
-    return now - entry.second.fetched_at >= options_.drop_after_seconds;
+    return now - entry.second.fetched_at >= kDropAfterSeconds;
   });
   Text file = path();
   if (file.empty()) return;

@@ -34,18 +34,15 @@ Bytes disk_cache_text(const Text& kind, const CachedReplies& replies);
 // cache file of `kind` (another kind, another format, cut short, damaged).
 std::optional<CachedReplies> read_disk_cache(const Text& kind, std::string_view content);
 
-struct DiskCacheOptions {
-  // Entries fetched this long before a save are dropped by it: the cache of
-  // funds no longer asked about stays bounded.
-  std::int64_t drop_after_seconds = 30 * 86400;
-  // A file larger than this is no cache file of ours: it is ignored unread.
-  std::size_t largest_file = 64 << 20;
-};
-
 class DiskCache {
  public:
-  explicit DiskCache(Text kind, DiskCacheOptions options = {})
-      : kind_(std::move(kind)), options_(options) {}
+  // Entries fetched this long before a save are dropped by it: the cache of
+  // funds no longer asked about stays bounded.
+  static constexpr std::int64_t kDropAfterSeconds = 30 * 86400;
+  // A file larger than this is no cache file of ours: it is ignored unread.
+  static constexpr std::size_t kLargestFile = 64 << 20;
+
+  explicit DiskCache(Text kind) : kind_(std::move(kind)) {}
 
   // The entry kept for `url`; nullptr when none.
   const CachedReply* find(const Text& url);
@@ -64,7 +61,6 @@ class DiskCache {
   void load();
 
   Text kind_;
-  DiskCacheOptions options_;
   bool loaded_ = false;
   bool changed_ = false;
   CachedReplies replies_;

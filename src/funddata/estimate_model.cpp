@@ -24,6 +24,21 @@ std::optional<double> index_change(const EstimateModel& model, const ChangeTable
   return found->second;
 }
 
+// The session of the quote of `secid` in `quotes`; none when it has no
+// finite change.
+std::optional<PartSession> quoted_session(const QuoteTable& quotes, const Text& secid) {
+  auto quote = quotes.find(secid);
+  if (quote == quotes.end() || !quote->second.change_percent ||
+      !std::isfinite(*quote->second.change_percent)) {
+    return std::nullopt;
+  }
+  PartSession session{.secid = secid};
+  if (quote->second.updated_at) {
+    session.session_day = session_day_of_quote(market_of_secid(secid), *quote->second.updated_at);
+  }
+  return session;
+}
+
 }  // namespace
 
 EstimateModel stock_model(const std::vector<StockHolding>& stocks,
@@ -107,14 +122,9 @@ std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& in
   // The parts with a change, and the session day of each one's quote.
   std::vector<PartSession> sessions;
   for (const ModelPart& part : input.model.parts) {
-    auto quote = input.quotes.find(part.secid);
-    if (quote == input.quotes.end() || !quote->second.change_percent) continue;
-    if (!std::isfinite(*quote->second.change_percent)) continue;
-    std::optional<Text> day;
-    if (quote->second.updated_at) {
-      day = session_day_of_quote(market_of_secid(part.secid), *quote->second.updated_at);
+    if (std::optional<PartSession> session = quoted_session(input.quotes, part.secid)) {
+      sessions.push_back(*session);
     }
-    sessions.push_back({.secid = part.secid, .session_day = day});
   }
   MoveJudgement judgement =
       judge_moves(input.model, sessions, input.nav_date, input.clock.now(), input.seen);
@@ -134,15 +144,10 @@ std::optional<ComputedEstimate> estimate_from_model(const ModelEstimateInput& in
   // The market index counts its change when its quote is of the home
   // market's session that moved; a quote of another session has not moved.
   if (follows_market_index(input.model)) {
-    auto index = input.quotes.find(kMarketIndexSecid);
-    if (index != input.quotes.end() && index->second.change_percent &&
-        std::isfinite(*index->second.change_percent)) {
-      std::optional<Text> day;
-      if (index->second.updated_at) {
-        day = session_day_of_quote(Market::kMainland, *index->second.updated_at);
-      }
-      changes[kMarketIndexSecid] =
-          day == judgement.home_session ? *index->second.change_percent : 0.0;
+    if (std::optional<PartSession> index = quoted_session(input.quotes, kMarketIndexSecid)) {
+      changes[kMarketIndexSecid] = index->session_day == judgement.home_session
+                                       ? *input.quotes.at(kMarketIndexSecid).change_percent
+                                       : 0.0;
     }
   }
   std::optional<double> growth = model_growth(input.model, changes);

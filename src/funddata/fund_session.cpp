@@ -24,20 +24,14 @@ QuarterService<FundHoldings> holdings_quarter_service() {
 
 QuarterService<AssetAllocation> allocation_quarter_service() {
   return {.kind = "allocations",
-          .request =
-              [](const Endpoints& endpoints, const Text& code) {
-                return FetchRequest{asset_allocation_url(endpoints.fund_app, code)};
-              },
+          .request = asset_allocation_request,
           .read = [](const ReplyBody& reply) { return read_asset_allocation(reply.utf8()); },
           .report_date = [](const AssetAllocation& allocation) { return allocation.report_date; }};
 }
 
 QuarterService<FundPosition> position_quarter_service() {
   return {.kind = "positions",
-          .request =
-              [](const Endpoints& endpoints, const Text& code) {
-                return FetchRequest{fund_position_url(endpoints.fund_app, code)};
-              },
+          .request = fund_position_request,
           .read = [](const ReplyBody& reply) { return read_fund_position(reply.utf8()); },
           .report_date = [](const FundPosition&) { return Text(); }};
 }

@@ -8,9 +8,6 @@
 // run, which may use it too).
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "funddata/allocation_service.h"
 #include "funddata/endpoints.h"
 #include "funddata/fetched.h"

@@ -135,6 +135,32 @@ Columns find_columns(const std::vector<Text>& header_cells) {
   return columns;
 }
 
+// True when `page` ends as a whole holdings page does: its script closes
+// with `",arryear:[...],curyear:...};` (blanks after it allowed). A page cut
+// short in its table fails this, so its first stocks are never taken for
+// all of them.
+bool is_whole_holdings_page(const Text& page) {
+  std::size_t last = page.find_last_not_of(" \t\r\n");
+  if (last == Text::npos || last < 1 || page.compare(last - 1, 2, "};") != 0) return false;
+  std::size_t years = page.rfind("\",arryear:[");
+  if (years == Text::npos) return false;
+  std::size_t current = page.find("],curyear:", years);
+  return current != Text::npos && current < last;
+}
+
+// The security list of the page's "gpdmList" division, as it stands
+// ("1.600519,0.000858,"); empty when the page lacks it.
+Text security_list_of(const Text& page) {
+  return text_between(page, "</td></tr></tbody></table><div class='hide' id='gpdmList'>",
+                      "</div></div></div>");
+}
+
+// The header line the holdings page needs: without it the service answers
+// with a not-found page. "Referer: <holdings host>/ccmx_<code>.html".
+Text holdings_referer(const Endpoints& endpoints, const Text& code) {
+  return "Referer: " + endpoints.holdings + "/ccmx_" + code + ".html";
+}
+
 }  // namespace
 
 FundHoldings parse_holdings_page(const Text& page) {
@@ -172,26 +198,8 @@ FundHoldings parse_holdings_page(const Text& page) {
   return holdings;
 }
 
-bool is_whole_holdings_page(const Text& page) {
-  std::size_t last = page.find_last_not_of(" \t\r\n");
-  if (last == Text::npos || last < 1 || page.compare(last - 1, 2, "};") != 0) return false;
-  std::size_t years = page.rfind("\",arryear:[");
-  if (years == Text::npos) return false;
-  std::size_t current = page.find("],curyear:", years);
-  return current != Text::npos && current < last;
-}
-
-Text security_list_of(const Text& page) {
-  return text_between(page, "</td></tr></tbody></table><div class='hide' id='gpdmList'>",
-                      "</div></div></div>");
-}
-
 Text holdings_url(const Endpoints& endpoints, const Text& code) {
   return endpoints.holdings + "/FundArchivesDatas.aspx?type=jjcc&code=" + code + "&topline=10";
-}
-
-Text holdings_referer(const Endpoints& endpoints, const Text& code) {
-  return "Referer: " + endpoints.holdings + "/ccmx_" + code + ".html";
 }
 
 FetchRequest fund_holdings_request(const Endpoints& endpoints, const Text& code) {

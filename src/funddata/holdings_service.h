@@ -27,27 +27,13 @@ struct FundHoldings {
   Text security_list = {};  // the page's "gpdmList" division as it stands ("1.600519,0.000858,")
 };
 
-// True when `page` ends as a whole holdings page does: its script closes
-// with `",arryear:[...],curyear:...};` (blanks after it allowed). A page cut
-// short in its table fails this, so its first stocks are never taken for
-// all of them.
-bool is_whole_holdings_page(const Text& page);
-
 // `page` is GBK text. A page without a holdings table (no table, or no code
 // or share column in its header) gives no stocks.
 FundHoldings parse_holdings_page(const Text& page);
 
-// The security list of the page's "gpdmList" division, as it stands
-// ("1.600519,0.000858,"); empty when the page lacks it.
-Text security_list_of(const Text& page);
-
 // The holdings page of `code`, whose "gpdmList" division lists the
 // securities.
 Text holdings_url(const Endpoints& endpoints, const Text& code);
-
-// The header line the holdings page needs: without it the service answers
-// with a not-found page. "Referer: <holdings host>/ccmx_<code>.html".
-Text holdings_referer(const Endpoints& endpoints, const Text& code);
 
 // The request for the holdings page of `code`, with its referer.
 FetchRequest fund_holdings_request(const Endpoints& endpoints, const Text& code);

@@ -4,17 +4,28 @@
 
 #include "funddata/part_moves.h"
 
+namespace {
+
+// The minute prices of `secid` in `prices`; null when it has no rows.
+const MinutePrices* series_of(const MinutePriceTable& prices, const Text& secid) {
+  auto found = prices.find(secid);
+  if (found == prices.end() || found->second == nullptr || found->second->minutes.empty()) {
+    return nullptr;
+  }
+  return found->second.get();
+}
+
+}  // namespace
+
 IntradayCurve intraday_curve(const EstimateModel& model, const CurveInput& input) {
   // The parts with minute prices, and the session day of each one's series.
   std::map<Text, const MinutePrices*> series;
   std::vector<PartSession> sessions;
   for (const ModelPart& part : model.parts) {
-    auto found = input.prices.find(part.secid);
-    if (found == input.prices.end() || found->second == nullptr || found->second->minutes.empty()) {
-      continue;
-    }
-    if (!series.emplace(part.secid, found->second.get()).second) continue;  // listed twice
-    sessions.push_back({.secid = part.secid, .session_day = found->second->date});
+    const MinutePrices* rows = series_of(input.prices, part.secid);
+    if (rows == nullptr) continue;
+    if (!series.emplace(part.secid, rows).second) continue;  // listed twice
+    sessions.push_back({.secid = part.secid, .session_day = rows->date});
   }
   MoveJudgement judgement = judge_moves(model, sessions, input.nav_date, input.now, input.seen);
   IntradayCurve curve;
@@ -22,12 +33,10 @@ IntradayCurve intraday_curve(const EstimateModel& model, const CurveInput& input
   // The market index counts as it does for the row: through the home
   // market's session that moved, or 0 when its series is of another one.
   if (follows_market_index(model)) {
-    auto index = input.prices.find(kMarketIndexSecid);
-    if (index != input.prices.end() && index->second != nullptr &&
-        !index->second->minutes.empty() &&
-        series.emplace(index->first, index->second.get()).second &&
-        index->second->date == judgement.home_session) {
-      judgement.moved.insert(index->first);
+    const MinutePrices* index = series_of(input.prices, kMarketIndexSecid);
+    if (index != nullptr && series.emplace(kMarketIndexSecid, index).second &&
+        index->date == judgement.home_session) {
+      judgement.moved.insert(kMarketIndexSecid);
     }
   }
 

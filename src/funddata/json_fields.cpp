@@ -5,11 +5,23 @@
 
 #include "text/number.h"
 
+namespace {
+
+// True for the value true, and only for it.
+bool json_true(const JsonValue* value) { return value != nullptr && value->is_true(); }
+
+}  // namespace
+
 std::optional<JsonValue> parse_json(const Utf8Text& reply) {
   return platform::parse_json_bytes(reply.bytes());
 }
 
-bool json_true(const JsonValue* value) { return value != nullptr && value->is_true(); }
+std::optional<JsonValue> parse_successful_json(const Utf8Text& reply_text,
+                                               std::string_view success_key) {
+  std::optional<JsonValue> reply = parse_json(reply_text);
+  if (!reply || !json_true(reply->member(success_key))) return std::nullopt;
+  return reply;
+}
 
 std::optional<double> json_number(const JsonValue* value) {
   if (value == nullptr || value->kind() != JsonValue::Kind::kNumber) return std::nullopt;

@@ -1,10 +1,11 @@
-// Reading the services' JSON replies: parse_json of a UTF-8 reply, and the
-// typed getters every service reads its fields with. A getter given a
-// missing member (nullptr) or a value of another kind gives none (an empty
-// text, no number). Stateless.
+// Reading the services' JSON replies: parse_json of a UTF-8 reply (or of
+// one the service marks served), and the typed getters every service reads
+// its fields with. A getter given a missing member (nullptr) or a value of
+// another kind gives none (an empty text, no number). Stateless.
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/json_reply.h"
 #include "text/text.h"
@@ -15,8 +16,10 @@ using platform::JsonValue;
 // The whole reply as one JSON value; nothing when it is not JSON.
 std::optional<JsonValue> parse_json(const Utf8Text& reply);
 
-// True for the value true, and only for it.
-bool json_true(const JsonValue* value);
+// The whole reply as one JSON value when it is JSON and its member
+// `success_key` is true, as the fund services mark a request they served;
+// nothing otherwise.
+std::optional<JsonValue> parse_successful_json(const Utf8Text& reply, std::string_view success_key);
 
 // A JSON number.
 std::optional<double> json_number(const JsonValue* value);

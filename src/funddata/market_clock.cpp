@@ -1,6 +1,5 @@
 #include "funddata/market_clock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iterator>
@@ -31,20 +30,6 @@ std::optional<std::chrono::sys_days> calendar_day(std::string_view text) {
                       day(static_cast<unsigned>((text[8] - '0') * 10 + (text[9] - '0')))};
   if (!date.ok()) return std::nullopt;
   return sys_days(date);
-}
-
-Text date_text(std::chrono::sys_days day) {
-  using namespace std::chrono;
-  year_month_day date{day};
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return buffer;
-}
-
-bool is_weekday(std::chrono::sys_days day) {
-  std::chrono::weekday weekday{day};
-  return weekday != std::chrono::Saturday && weekday != std::chrono::Sunday;
 }
 
 // The wall-clock reading of `seconds` in `market`'s own time.
@@ -155,6 +140,20 @@ std::optional<std::int64_t> session_close(Market market, const Text& day) {
 }
 
 bool is_calendar_date(std::string_view day) { return calendar_day(day).has_value(); }
+
+Text date_text(std::chrono::sys_days day) {
+  using namespace std::chrono;
+  year_month_day date{day};
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return buffer;
+}
+
+bool is_weekday(std::chrono::sys_days day) {
+  std::chrono::weekday weekday{day};
+  return weekday != std::chrono::Saturday && weekday != std::chrono::Sunday;
+}
 
 bool is_weekday(const Text& day) {
   std::optional<std::chrono::sys_days> date = calendar_day(day);

@@ -9,6 +9,7 @@
 // sessions by weekdays. MarketClock and SeenSessions are plain values.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -70,9 +71,13 @@ std::optional<std::int64_t> session_close(Market market, const Text& day);
 // True for a date "YYYY-MM-DD" that exists.
 bool is_calendar_date(std::string_view day);
 
+// The date of `day` as "YYYY-MM-DD".
+Text date_text(std::chrono::sys_days day);
+
 // The weekday calendar, the only one without a holiday list: true for a
-// date "YYYY-MM-DD" that falls on Monday to Friday.
+// date "YYYY-MM-DD" (or a day) that falls on Monday to Friday.
 bool is_weekday(const Text& day);
+bool is_weekday(std::chrono::sys_days day);
 // The last Monday-to-Friday date before `day`; empty for a text that is no
 // date.
 Text weekday_before(const Text& day);

@@ -10,12 +10,12 @@ void MinutePriceCache::ask(FetchBatch& batch, const Endpoints& endpoints, const 
     day_ = day;
   }
   auto kept = kept_.find(secid);
-  if (kept != kept_.end() && asked_at - kept->second.fetched_at < options_.max_age_seconds) {
+  if (kept != kept_.end() && asked_at - kept->second.fetched_at < kMaxAgeSeconds) {
     into.emplace(secid, kept->second.prices);
     return;
   }
   into.emplace(secid, kept == kept_.end() ? nullptr : kept->second.prices);
-  batch.add({minute_prices_url(endpoints.quote_history, secid)},
+  batch.add(minute_prices_request(endpoints, secid),
             [this, &into, secid, asked_at, day](const Fetched<ReplyBody>& reply) {
               Fetched<MinutePrices> fetched = read_json_reply(reply, read_minute_prices);
               // Handlers that ran during the request may have changed the

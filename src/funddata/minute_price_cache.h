@@ -16,14 +16,10 @@
 #include "funddata/minute_price_service.h"
 #include "text/text.h"
 
-struct MinutePriceCacheOptions {
-  // A kept reply this old is asked again.
-  std::int64_t max_age_seconds = 60;
-};
-
 class MinutePriceCache {
  public:
-  explicit MinutePriceCache(MinutePriceCacheOptions options = {}) : options_(options) {}
+  // A kept reply this old is asked again.
+  static constexpr std::int64_t kMaxAgeSeconds = 60;
 
   using Answers = std::map<Text, std::shared_ptr<const MinutePrices>>;
 
@@ -47,7 +43,6 @@ class MinutePriceCache {
     std::int64_t fetched_at = 0;
   };
 
-  MinutePriceCacheOptions options_;
   std::int64_t day_ = 0;  // China calendar day of the kept entries
   std::map<Text, Entry> kept_;
 };

@@ -4,7 +4,6 @@
 #include <map>
 #include <string_view>
 
-#include "funddata/fetch.h"
 #include "funddata/json_fields.h"
 #include "funddata/query_text.h"
 #include "text/number.h"
@@ -42,6 +41,10 @@ Text minute_prices_url(const Text& base, const Text& secid) {
          "&fields1=f1,f2,f3,f4,f5,f6,f7,f8&fields2=f51,f52,f53,f54,f55,f56,f57,f58&iscr=0&ndays=1";
 }
 
+FetchRequest minute_prices_request(const Endpoints& endpoints, const Text& secid) {
+  return {minute_prices_url(endpoints.quote_history, secid)};
+}
+
 Fetched<MinutePrices> read_minute_prices(const Utf8Text& reply_text) {
   std::optional<JsonValue> reply = parse_json(reply_text);
   if (!reply) return Fetched<MinutePrices>::failure();
@@ -76,6 +79,5 @@ Fetched<MinutePrices> read_minute_prices(const Utf8Text& reply_text) {
 }
 
 Fetched<MinutePrices> fetch_minute_prices(const Endpoints& endpoints, const Text& secid) {
-  return read_json_reply(fetch({minute_prices_url(endpoints.quote_history, secid)}),
-                         read_minute_prices);
+  return read_json_reply(fetch(minute_prices_request(endpoints, secid)), read_minute_prices);
 }

@@ -5,10 +5,10 @@
 // on the user-interface thread and lets pending window events run.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "funddata/endpoints.h"
+#include "funddata/fetch.h"
 #include "funddata/fetched.h"
 #include "funddata/market_clock.h"
 #include "text/text.h"
@@ -29,6 +29,7 @@ struct MinutePrices {
 // `base` (the quote history host) + the minute-price path for `secid`
 // ("1.600000": market, a dot and the code), escaped as a query value.
 Text minute_prices_url(const Text& base, const Text& secid);
+FetchRequest minute_prices_request(const Endpoints& endpoints, const Text& secid);
 
 // The minute prices of one reply. A failure when the reply is not JSON (the
 // request failed). No data (empty `minutes`) when "rc" is not 0,

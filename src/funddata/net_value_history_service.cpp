@@ -18,8 +18,8 @@ FetchRequest net_value_history_request(const Endpoints& endpoints, const Text& c
 }
 
 Fetched<PublishedHistory> read_net_value_history(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = parse_json(reply_text);
-  if (!reply || !json_true(reply->member("Success"))) return Fetched<PublishedHistory>::failure();
+  std::optional<JsonValue> reply = parse_successful_json(reply_text, "Success");
+  if (!reply) return Fetched<PublishedHistory>::failure();
   PublishedHistory days;
   const JsonValue* data = reply->member("Datas");
   if (data == nullptr) return days;

@@ -1,23 +1,10 @@
 #include "funddata/quarter_season.h"
 
 #include <chrono>
-#include <cstdio>
 
 #include "funddata/market_clock.h"
 
-namespace {
-
 using namespace std::chrono;
-
-Text date_text(sys_days day) {
-  year_month_day date{day};
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return buffer;
-}
-
-}  // namespace
 
 ReportSeason report_season_before(std::int64_t day) {
   year_month_day today{sys_days{days{day}}};
@@ -28,8 +15,7 @@ ReportSeason report_season_before(std::int64_t day) {
   sys_days last = quarter_end;
   for (int working = 0; working < kReportSeasonWorkingDays;) {
     last += days{1};
-    weekday w{last};
-    if (w != Saturday && w != Sunday) ++working;
+    if (is_weekday(last)) ++working;
   }
   return {.quarter_end = date_text(quarter_end), .last_day = date_text(last)};
 }

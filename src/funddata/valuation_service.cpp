@@ -34,10 +34,8 @@ Text valuation_url(const Text& base, const std::vector<Text>& codes) {
 }
 
 Fetched<std::map<Text, FundValuation>> read_valuation_reply(const Utf8Text& reply_text) {
-  std::optional<JsonValue> reply = parse_json(reply_text);
-  if (!reply || !json_true(reply->member("success"))) {
-    return Fetched<std::map<Text, FundValuation>>::failure();
-  }
+  std::optional<JsonValue> reply = parse_successful_json(reply_text, "success");
+  if (!reply) return Fetched<std::map<Text, FundValuation>>::failure();
   std::map<Text, FundValuation> funds;
   const JsonValue* data = reply->member("data");
   if (data == nullptr) return funds;
