@@ -48,9 +48,11 @@ std::vector<AlertDirection> AlertTracker::reached(const Text& code, const Portfo
 }
 
 Text growth_text(double growth) {
-  Text text = fixed_number_text(growth, 2);
-  if (growth > 0 && text != "0.00") text.insert(0, "+");
-  return text + "%";
+  const Text number = fixed_number_text(growth, 2);
+  Text text = growth > 0 && number != "0.00" ? "+" : "";
+  text += number;
+  text += "%";
+  return text;
 }
 
 Text alert_title(const Text& name) { return gbk("基金提醒：") + name; }
@@ -81,7 +83,8 @@ Text summary_body(const PortfolioTotals& totals, std::vector<FundMove> moves) {
                     [](const FundMove& a, const FundMove& b) {
                       return std::fabs(a.growth) > std::fabs(b.growth);
                     });
-  body += "\n" + gbk("涨跌最大：");
+  body += "\n";
+  body += gbk("涨跌最大：");
   for (std::size_t i = 0; i < shown; ++i) {
     if (i > 0) body += gbk("，");
     body += moves[i].name + " " + growth_text(moves[i].growth);

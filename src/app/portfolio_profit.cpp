@@ -121,10 +121,10 @@ Text holding_overview(const PortfolioEntry& entry, const FundEstimate& values) {
   std::int64_t cost = *entry.cost * 100;
   text += gbk("  持有收益:") + signed_money(cents(*entry.shares, *last - cost)) + gbk("元");
   if (cost > 0) {
-    text += "(" +
-            percent(static_cast<std::int64_t>(
-                rounded_quotient(static_cast<__int128>(*last - cost) * 10'000, cost))) +
-            ")";
+    text += "(";
+    text += percent(static_cast<std::int64_t>(
+        rounded_quotient(static_cast<__int128>(*last - cost) * 10'000, cost)));
+    text += ")";
   }
   return text;
 }
